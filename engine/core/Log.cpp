@@ -1,0 +1,133 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;  // worker threads (web requests) may log too
+    bool toStdout = false;
+    bool consoleEnabled = true;
+    std::FILE* file = nullptr;
+    int nextId = 1;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+char Log::LevelLetter(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return 'I';
+        case LogLevel::Warning: return 'W';
+        case LogLevel::Error: return 'E';
+    }
+    return '?';
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    std::vector<Sink> sinks;
+    {
+        std::lock_guard lock(s.mutex);
+        const char letter = LevelLetter(level);
+        if (s.consoleEnabled) {
+            std::FILE* out = s.toStdout ? stdout : stderr;
+            std::fprintf(out, "[%c] %.*s\n", letter, static_cast<int>(text.size()), text.data());
+            std::fflush(out);
+        }
+        if (s.file) {
+            std::fprintf(s.file, "[%c] %.*s\n", letter, static_cast<int>(text.size()), text.data());
+            std::fflush(s.file);
+        }
+        if (s.sinks.empty()) return;
+        sinks.reserve(s.sinks.size());
+        for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
+    }
+    // Outside the lock, so a sink may log or remove itself.
+    for (auto& sink : sinks) sink(level, text);
+}
+
+void Log::SetConsoleToStdout(bool toStdout) {
+    std::lock_guard lock(State().mutex);
+    State().toStdout = toStdout;
+}
+
+void Log::SetConsoleEnabled(bool enabled) {
+    std::lock_guard lock(State().mutex);
+    State().consoleEnabled = enabled;
+}
+
+void Log::SetLogFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    // The log file is written in the data folder, which is a plain directory on
+    // every platform (unlike the assets, which go through the file-access seam).
+    if (!path.empty()) s.file = std::fopen(path.c_str(), "a");
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    const int id = s.nextId++;
+    s.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+LogCapture::LogCapture(bool silenceConsole) {
+    sinkId = Log::AddSink([this](LogLevel level, std::string_view text) {
+        lines.push_back({level, std::string(text)});
+    });
+    if (silenceConsole) {
+        silenced = true;
+        Log::SetConsoleEnabled(false);
+    }
+}
+
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId);
+    if (silenced) Log::SetConsoleEnabled(true);
+}
+
+std::vector<std::string> LogCapture::Texts(LogLevel level) const {
+    std::vector<std::string> out;
+    for (const auto& line : lines)
+        if (line.level == level) out.push_back(line.text);
+    return out;
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+    for (const auto& line : lines)
+        if (line.text == text) return true;
+    return false;
+}
+
+int LogCapture::Count(LogLevel level) const {
+    int n = 0;
+    for (const auto& line : lines)
+        if (line.level == level) ++n;
+    return n;
+}
+
+}  // namespace engine

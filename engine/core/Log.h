@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The engine's log: plain lines at three levels. Every line goes to each sink;
+// the default sink writes "[I] text", "[W] text" or "[E] text" to stderr.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // The console sink: stderr by default, stdout for the scripted runner.
+    static void SetConsoleToStdout(bool toStdout);
+    static void SetConsoleEnabled(bool enabled);
+    // Also append every line to a file (empty path: stop). Opened with the file-access seam.
+    static void SetLogFile(const std::string& path);
+
+    // Extra sinks, e.g. a capture in tests. Returns an id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+
+    static char LevelLetter(LogLevel level);
+};
+
+// Collects every log line while it lives; tests compare the text exactly.
+class LogCapture {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+
+    explicit LogCapture(bool silenceConsole = true);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Line>& Lines() const { return lines; }
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    int Count(LogLevel level) const;
+    void Clear() { lines.clear(); }
+
+private:
+    std::vector<Line> lines;
+    int sinkId = 0;
+    bool silenced = false;
+};
+
+}  // namespace engine
