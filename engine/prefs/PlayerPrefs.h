@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The player's saved state: a flat map from text keys to one integer, float or text each.
+// One store per process, main thread only. Reads and writes go to memory at once; Save
+// makes every write so far durable in one transaction of the database in the data folder.
+// Without Open the store lives in memory only (unit tests, or a data folder that failed).
+class PlayerPrefs {
+public:
+    enum class Kind { Int, Float, String };
+    struct Entry {
+        std::string key;
+        Kind kind;
+        int intValue;
+        float floatValue;
+        std::string stringValue;
+    };
+
+    // Opens or creates dataDir + "/prefs.db" and loads it into memory, replacing whatever the
+    // memory held. A damaged file is moved aside and the store starts empty. False only when
+    // not even a fresh file can be made; the store then keeps working in memory.
+    static bool Open(const std::string& dataDir);
+    // Saves pending writes, closes the file and empties the memory.
+    static void Close();
+    static bool IsOpen();
+
+    // A key stored with another kind reads as the default, as if absent (HasKey is still true).
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static std::optional<std::string> FindString(const std::string& key);
+
+    // A write replaces the key's value and its kind.
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+
+    // True when every write so far is on disk. False when memory only, or on a write
+    // error (logged; the writes stay pending for the next Save).
+    static bool Save();
+
+    // Every entry, sorted by key (byte order).
+    static std::vector<Entry> AllEntries();
+    // Runs the database's full integrity check; false when closed or not "ok".
+    static bool CheckIntegrity();
+    // The database file, empty when memory only.
+    static std::string FilePath();
+};
+
+}  // namespace engine
