@@ -1,0 +1,368 @@
+#include "engine/text/FontLibrary.h"
+
+#include "engine/core/Log.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+
+#include <array>
+#include <cstdio>
+#include <initializer_list>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+// Synthetic bold for faces without a bold cut, as a fraction of the size.
+constexpr float EMBOLDEN_EM = 1.0f / 24.0f;
+constexpr int MAX_MISSING_GLYPH_WARNINGS = 10;
+
+struct ScriptFallback {
+    const char* script;
+    const char* lang;
+    std::array<char32_t, 2> samples;  // 0 ends the list early
+};
+
+// The base family must cover Latin; each later script is added only when the base lacks it.
+constexpr std::array<ScriptFallback, 5> SCRIPT_FALLBACKS = {{
+    {"Latin", "en", {U'A', U'z'}},
+    {"Cyrillic", "ru", {U'\u0416', U'\u044F'}},
+    // Shaped text arrives as presentation forms, so the face must have those too.
+    {"Arabic", "ar", {U'\u0627', U'\uFEDF'}},
+    {"Hebrew", "he", {U'\u05D0', U'\u05EA'}},
+    {"Chinese", "zh-cn", {U'\u4E2D', U'\u6587'}},
+}};
+
+std::string CodepointName(char32_t cp) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+    return buf;
+}
+
+}  // namespace
+
+struct FontLibrary::Impl {
+    struct Face {
+        FT_Face ft = nullptr;
+        std::string path;
+        int index = 0;
+        std::string family;
+        bool embolden = false;
+        int currentPixelSize = 0;
+        float unitsPerEm = 1000.0f;
+        FontMetrics metrics;
+    };
+
+    struct Chain {
+        bool built = false;
+        std::vector<FontFaceId> faces;
+        std::unordered_map<char32_t, FontGlyphInfo> resolved;
+    };
+
+    std::string family;
+    FT_Library ft = nullptr;
+    FcConfig* config = nullptr;
+    std::vector<Face> faces;
+    std::array<Chain, 2> chains;
+    bool warnedNoFonts = false;
+    int missingWarnings = 0;
+    FontGlyphInfo nothing;
+
+    ~Impl() {
+        for (Face& face : faces) FT_Done_Face(face.ft);
+        if (ft) FT_Done_FreeType(ft);
+        if (config) FcConfigDestroy(config);
+    }
+
+    const Face* Get(FontFaceId id) const {
+        if (id < 0 || id >= static_cast<int>(faces.size())) return nullptr;
+        return &faces[static_cast<std::size_t>(id)];
+    }
+
+    FontFaceId OpenFace(const std::string& path, int index, bool embolden) {
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            if (faces[i].path == path && faces[i].index == index && faces[i].embolden == embolden)
+                return static_cast<FontFaceId>(i);
+        }
+        FT_Face ftFace = nullptr;
+        if (FT_New_Face(ft, path.c_str(), index, &ftFace) != 0 || !ftFace) {
+            Log::Warning("FontLibrary: FreeType cannot open \"" + path + "\"");
+            return NO_FACE;
+        }
+        if (!FT_IS_SCALABLE(ftFace) || ftFace->units_per_EM == 0) {
+            FT_Done_Face(ftFace);
+            return NO_FACE;
+        }
+        Face face;
+        face.ft = ftFace;
+        face.path = path;
+        face.index = index;
+        face.family = ftFace->family_name ? ftFace->family_name : "";
+        face.embolden = embolden;
+        face.unitsPerEm = static_cast<float>(ftFace->units_per_EM);
+        face.metrics.ascender = static_cast<float>(ftFace->ascender) / face.unitsPerEm;
+        face.metrics.descender = static_cast<float>(-ftFace->descender) / face.unitsPerEm;
+        face.metrics.lineHeight = static_cast<float>(ftFace->height) / face.unitsPerEm;
+        if (face.metrics.lineHeight <= 0.0f)
+            face.metrics.lineHeight = face.metrics.ascender + face.metrics.descender;
+        faces.push_back(std::move(face));
+        return static_cast<FontFaceId>(faces.size() - 1);
+    }
+
+    bool FaceCovers(FontFaceId id, std::initializer_list<char32_t> codepoints) const {
+        const Face* face = Get(id);
+        if (!face) return false;
+        for (char32_t cp : codepoints) {
+            if (cp != 0 && FT_Get_Char_Index(face->ft, cp) == 0) return false;
+        }
+        return true;
+    }
+
+    // Asks fontconfig for fonts ranked for (family, lang, weight) and takes the first whose
+    // charset really holds every sample, confirmed again through FreeType's cmap.
+    FontFaceId FindFace(const char* lang, std::initializer_list<char32_t> samples, FontStyle style) {
+        if (!config || !ft) return NO_FACE;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+        if (!pattern) return NO_FACE;
+        if (lang) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
+        FcCharSet* wanted = FcCharSetCreate();
+        for (char32_t cp : samples) {
+            if (cp != 0) FcCharSetAddChar(wanted, cp);
+        }
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+        FcCharSetDestroy(wanted);
+        FcPatternAddInteger(pattern, FC_WEIGHT, style == FontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+        FcPatternDestroy(pattern);
+        if (!sorted) return NO_FACE;
+
+        FontFaceId found = NO_FACE;
+        for (int i = 0; i < sorted->nfont && found == NO_FACE; ++i) {
+            FcPattern* font = sorted->fonts[i];
+            FcBool outline = FcFalse;
+            if (FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+            bool covers = true;
+            for (char32_t cp : samples) {
+                if (cp != 0 && !FcCharSetHasChar(charset, cp)) covers = false;
+            }
+            if (!covers) continue;
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || !file) continue;
+            int index = 0;
+            FcPatternGetInteger(font, FC_INDEX, 0, &index);
+            int weight = FC_WEIGHT_REGULAR;
+            FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+            const bool embolden = style == FontStyle::Bold && weight < FC_WEIGHT_DEMIBOLD;
+            const FontFaceId id = OpenFace(reinterpret_cast<const char*>(file), index, embolden);
+            if (FaceCovers(id, samples)) found = id;
+        }
+        FcFontSetDestroy(sorted);
+        return found;
+    }
+
+    Chain& BuiltChain(FontStyle style) {
+        Chain& chain = chains[style == FontStyle::Bold ? 1 : 0];
+        if (chain.built) return chain;
+        chain.built = true;
+        chain.resolved.reserve(256);
+        for (const ScriptFallback& script : SCRIPT_FALLBACKS) {
+            bool covered = false;
+            for (FontFaceId id : chain.faces) covered = covered || FaceCovers(id, {script.samples[0], script.samples[1]});
+            if (covered) continue;
+            const FontFaceId id = FindFace(script.lang, {script.samples[0], script.samples[1]}, style);
+            if (id != NO_FACE) {
+                chain.faces.push_back(id);
+            } else if (!chain.faces.empty()) {
+                Log::Warning(std::string("FontLibrary: no font for ") + script.script + " text found through fontconfig");
+            }
+        }
+        if (chain.faces.empty() && !warnedNoFonts) {
+            warnedNoFonts = true;
+            Log::Warning("FontLibrary: no usable font for \"" + family +
+                         "\" found through fontconfig; text will not be drawn");
+        }
+        return chain;
+    }
+
+    float AdvanceEm(const Face& face, FT_UInt glyphIndex) const {
+        FT_Fixed advance = 0;
+        if (FT_Get_Advance(face.ft, glyphIndex, FT_LOAD_NO_SCALE, &advance) != 0) return 0.0f;
+        return static_cast<float>(advance) / face.unitsPerEm + (face.embolden ? EMBOLDEN_EM : 0.0f);
+    }
+
+    FontGlyphInfo Lookup(Chain& chain, char32_t codepoint, FontStyle style) {
+        FontGlyphInfo info;
+        if (chain.faces.empty()) return info;
+        for (FontFaceId id : chain.faces) {
+            const FT_UInt index = FT_Get_Char_Index(faces[static_cast<std::size_t>(id)].ft, codepoint);
+            if (index != 0) {
+                info.face = id;
+                info.glyphIndex = index;
+                info.found = true;
+                break;
+            }
+        }
+        if (!info.found) {
+            const FontFaceId id = FindFace(nullptr, {codepoint}, style);
+            if (id != NO_FACE) {
+                chain.faces.push_back(id);
+                info.face = id;
+                info.glyphIndex = FT_Get_Char_Index(faces[static_cast<std::size_t>(id)].ft, codepoint);
+                info.found = true;
+            }
+        }
+        if (!info.found) {
+            // The primary face's missing-glyph box stands in, so the gap is visible.
+            info.face = chain.faces.front();
+            info.glyphIndex = 0;
+            if (missingWarnings < MAX_MISSING_GLYPH_WARNINGS) {
+                ++missingWarnings;
+                Log::Warning("FontLibrary: no font has " + CodepointName(codepoint) + "; drawing a box");
+            }
+        }
+        info.advance = AdvanceEm(faces[static_cast<std::size_t>(info.face)], info.glyphIndex);
+        return info;
+    }
+};
+
+FontLibrary::FontLibrary(std::string family, std::string fontconfigFile) : impl(std::make_unique<Impl>()) {
+    impl->family = family.empty() ? "sans" : std::move(family);
+    if (FT_Init_FreeType(&impl->ft) != 0) {
+        impl->ft = nullptr;
+        Log::Warning("FontLibrary: FreeType failed to start; text will not be drawn");
+        impl->warnedNoFonts = true;
+        return;
+    }
+    if (fontconfigFile.empty()) {
+        impl->config = FcInitLoadConfigAndFonts();
+    } else {
+        impl->config = FcConfigCreate();
+        if (impl->config &&
+            (!FcConfigParseAndLoad(impl->config, reinterpret_cast<const FcChar8*>(fontconfigFile.c_str()), FcTrue) ||
+             !FcConfigBuildFonts(impl->config))) {
+            FcConfigDestroy(impl->config);
+            impl->config = nullptr;
+        }
+    }
+    if (!impl->config) {
+        Log::Warning("FontLibrary: fontconfig failed to load its configuration; text will not be drawn");
+        impl->warnedNoFonts = true;
+    }
+}
+
+FontLibrary::~FontLibrary() = default;
+
+bool FontLibrary::HasFonts() const { return !impl->BuiltChain(FontStyle::Regular).faces.empty(); }
+
+const FontGlyphInfo& FontLibrary::Resolve(char32_t codepoint, FontStyle style) {
+    Impl::Chain& chain = impl->BuiltChain(style);
+    if (chain.faces.empty()) return impl->nothing;
+    auto it = chain.resolved.find(codepoint);
+    if (it != chain.resolved.end()) return it->second;
+    return chain.resolved.emplace(codepoint, impl->Lookup(chain, codepoint, style)).first->second;
+}
+
+FontFaceId FontLibrary::FaceFor(char32_t codepoint, FontStyle style) { return Resolve(codepoint, style).face; }
+
+FontFaceId FontLibrary::PrimaryFace(FontStyle style) {
+    const Impl::Chain& chain = impl->BuiltChain(style);
+    return chain.faces.empty() ? NO_FACE : chain.faces.front();
+}
+
+bool FontLibrary::FaceHasGlyph(FontFaceId face, char32_t codepoint) const {
+    const Impl::Face* f = impl->Get(face);
+    return f && FT_Get_Char_Index(f->ft, codepoint) != 0;
+}
+
+FontMetrics FontLibrary::Metrics(FontFaceId face) const {
+    const Impl::Face* f = impl->Get(face);
+    return f ? f->metrics : FontMetrics{};
+}
+
+float FontLibrary::Kerning(FontFaceId face, std::uint32_t leftGlyph, std::uint32_t rightGlyph) const {
+    const Impl::Face* f = impl->Get(face);
+    if (!f || !FT_HAS_KERNING(f->ft) || leftGlyph == 0 || rightGlyph == 0) return 0.0f;
+    FT_Vector kern{};
+    if (FT_Get_Kerning(f->ft, leftGlyph, rightGlyph, FT_KERNING_UNSCALED, &kern) != 0) return 0.0f;
+    return static_cast<float>(kern.x) / f->unitsPerEm;
+}
+
+bool FontLibrary::RenderGlyph(FontFaceId face, char32_t codepoint, int pixelSize, GlyphBitmap& out) {
+    out.width = out.height = out.bearingX = out.bearingY = 0;
+    out.advance = 0.0f;
+    out.pixels.clear();
+    if (face < 0 || face >= static_cast<int>(impl->faces.size()) || pixelSize <= 0) return false;
+    Impl::Face& f = impl->faces[static_cast<std::size_t>(face)];
+    if (f.currentPixelSize != pixelSize) {
+        if (FT_Set_Pixel_Sizes(f.ft, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+            Log::Warning("FontLibrary: cannot size \"" + f.path + "\" to " + std::to_string(pixelSize) + " px");
+            return false;
+        }
+        f.currentPixelSize = pixelSize;
+    }
+    const FT_UInt glyphIndex = FT_Get_Char_Index(f.ft, codepoint);
+    if (FT_Load_Glyph(f.ft, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) {
+        Log::Warning("FontLibrary: FreeType cannot load " + CodepointName(codepoint) + " from \"" + f.path + "\"");
+        return false;
+    }
+    FT_GlyphSlot slot = f.ft->glyph;
+    float extraAdvance = 0.0f;
+    if (f.embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        const FT_Pos strength = static_cast<FT_Pos>(static_cast<float>(pixelSize) * 64.0f * EMBOLDEN_EM);
+        FT_Outline_Embolden(&slot->outline, strength);
+        extraAdvance = static_cast<float>(pixelSize) * EMBOLDEN_EM;
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
+        Log::Warning("FontLibrary: FreeType cannot render " + CodepointName(codepoint) + " from \"" + f.path + "\"");
+        return false;
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows > 0) {
+        Log::Warning("FontLibrary: unsupported bitmap format for " + CodepointName(codepoint));
+        return false;
+    }
+    out.width = static_cast<int>(bitmap.width);
+    out.height = static_cast<int>(bitmap.rows);
+    out.bearingX = slot->bitmap_left;
+    out.bearingY = slot->bitmap_top;
+    out.advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f + extraAdvance;
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        // A negative pitch stores rows bottom up, so the top row is the last one in memory.
+        const std::ptrdiff_t pitch = bitmap.pitch;
+        const unsigned char* top = pitch < 0 ? bitmap.buffer + (out.height - 1) * -pitch : bitmap.buffer;
+        const unsigned char* row = top + static_cast<std::ptrdiff_t>(y) * pitch;
+        std::uint8_t* dst = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            for (int x = 0; x < out.width; ++x) dst[x] = row[x];
+        } else {
+            for (int x = 0; x < out.width; ++x) dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        }
+    }
+    return true;
+}
+
+int FontLibrary::FaceCount() const { return static_cast<int>(impl->faces.size()); }
+
+std::string FontLibrary::FamilyName(FontFaceId face) const {
+    const Impl::Face* f = impl->Get(face);
+    return f ? f->family : std::string();
+}
+
+std::string FontLibrary::FilePath(FontFaceId face) const {
+    const Impl::Face* f = impl->Get(face);
+    return f ? f->path : std::string();
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/text/FontLibrary.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+struct AtlasRect {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;  // exclusive
+    int y1 = 0;  // exclusive
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// One rasterised glyph: where it sits in the atlas and how it sits on the pen.
+struct AtlasGlyph {
+    int page = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;   // 0 for blanks (space) and for glyphs that could not be placed
+    int height = 0;
+    int bearingX = 0;  // pen to left edge, pixels
+    int bearingY = 0;  // baseline up to top edge, pixels
+    float advance = 0.0f;
+};
+
+// Coverage (alpha) bitmaps of glyphs, packed on shelves into square pages that the
+// renderer uploads as single-channel textures. Glyphs are keyed by (face, codepoint,
+// pixel size) and rasterised the first time they are asked for; after that a lookup
+// allocates nothing. Pages are added when one fills, up to MAX_PAGES.
+class GlyphAtlas {
+public:
+    static constexpr int DEFAULT_PAGE_SIZE = 2048;
+    static constexpr int MAX_PAGES = 8;
+    static constexpr int MAX_PIXEL_SIZE = 1024;
+
+    explicit GlyphAtlas(FontLibrary& fonts, int pageSize = DEFAULT_PAGE_SIZE);
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Null only for NO_FACE; a glyph that failed to rasterise comes back empty (nothing drawn).
+    const AtlasGlyph* Glyph(FontFaceId face, char32_t codepoint, int pixelSize);
+
+    int PageSize() const { return pageSize; }
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    // PageSize() * PageSize() bytes, rows top down; null for a page that does not exist.
+    const std::uint8_t* Pixels(int page = 0) const;
+
+    // Bumps whenever any page's pixels change; compare with the value last uploaded.
+    std::uint64_t Generation() const { return generation; }
+    std::uint64_t PageGeneration(int page) const;
+    // The area changed since MarkUploaded(page); empty when the page is up to date.
+    AtlasRect DirtyRect(int page) const;
+    void MarkUploaded(int page);
+
+    // Forgets every glyph and blanks the pages, keeping their storage.
+    void Clear();
+    int GlyphCount() const { return static_cast<int>(glyphs.size()); }
+
+private:
+    struct Shelf {
+        int y = 0;
+        int height = 0;
+        int cursorX = 0;
+    };
+    struct Page {
+        std::vector<std::uint8_t> pixels;
+        std::vector<Shelf> shelves;
+        int nextShelfY = 0;
+        AtlasRect dirty;
+        std::uint64_t generation = 0;
+    };
+
+    bool Place(int width, int height, int& page, int& x, int& y);
+    bool PlaceOnPage(Page& target, int width, int height, int& x, int& y);
+    void Blit(int page, int x, int y, const GlyphBitmap& bitmap);
+
+    FontLibrary& fonts;
+    int pageSize;
+    std::vector<Page> pages;
+    std::unordered_map<std::uint64_t, AtlasGlyph> glyphs;
+    GlyphBitmap scratch;
+    std::uint64_t generation = 0;
+    bool warnedFull = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/text/GlyphAtlas.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+FontLibrary& SharedFonts() {
+    static FontLibrary fonts;
+    return fonts;
+}
+
+long Coverage(const GlyphAtlas& atlas, const AtlasGlyph& glyph) {
+    const std::uint8_t* pixels = atlas.Pixels(glyph.page);
+    long sum = 0;
+    for (int y = glyph.y; y < glyph.y + glyph.height; ++y) {
+        for (int x = glyph.x; x < glyph.x + glyph.width; ++x) sum += pixels[y * atlas.PageSize() + x];
+    }
+    return sum;
+}
+
+TEST(GlyphAtlas, EachScriptGetsAnInkedRectFromAFaceThatHasIt) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 512);
+    for (char32_t cp : {U'A', U'\u0416', U'\uFEDF', U'\u05D0', U'\u4E2D'}) {
+        const FontFaceId face = fonts.FaceFor(cp);
+        ASSERT_TRUE(fonts.FaceHasGlyph(face, cp)) << static_cast<unsigned>(cp);
+        const AtlasGlyph* glyph = atlas.Glyph(face, cp, 32);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_GT(glyph->width, 0);
+        EXPECT_GT(glyph->height, 0);
+        EXPECT_GT(glyph->advance, 0.0f);
+        EXPECT_GT(Coverage(atlas, *glyph), 0) << static_cast<unsigned>(cp);
+    }
+}
+
+TEST(GlyphAtlas, SecondRequestIsCachedAndLeavesPixelsAlone) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 256);
+    const FontFaceId face = fonts.FaceFor(U'R');
+    EXPECT_EQ(atlas.PageCount(), 0);
+
+    const AtlasGlyph* first = atlas.Glyph(face, U'R', 40);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(atlas.PageCount(), 1);
+    const std::uint64_t generation = atlas.Generation();
+    EXPECT_GT(generation, 0u);
+    const AtlasRect dirty = atlas.DirtyRect(0);
+    EXPECT_LE(dirty.x0, first->x);
+    EXPECT_LE(dirty.y0, first->y);
+    EXPECT_GE(dirty.x1, first->x + first->width);
+    EXPECT_GE(dirty.y1, first->y + first->height);
+    atlas.MarkUploaded(0);
+    EXPECT_TRUE(atlas.DirtyRect(0).Empty());
+
+    EXPECT_EQ(atlas.Glyph(face, U'R', 40), first);
+    EXPECT_EQ(atlas.Generation(), generation);
+    EXPECT_TRUE(atlas.DirtyRect(0).Empty());
+    EXPECT_EQ(atlas.GlyphCount(), 1);
+
+    // Another size is another glyph.
+    const AtlasGlyph* larger = atlas.Glyph(face, U'R', 60);
+    EXPECT_NE(larger, first);
+    EXPECT_GT(larger->height, first->height);
+    EXPECT_GT(atlas.Generation(), generation);
+}
+
+TEST(GlyphAtlas, BlankGlyphHasAdvanceButNoRect) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 256);
+    const AtlasGlyph* space = atlas.Glyph(fonts.FaceFor(U' '), U' ', 32);
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->width, 0);
+    EXPECT_GT(space->advance, 0.0f);
+    EXPECT_EQ(atlas.Generation(), 0u);
+}
+
+// Small pages force shelves and extra pages; each glyph must still hold exactly its own pixels.
+TEST(GlyphAtlas, PackedGlyphsStayInsideTheirPageAndDoNotOverwriteEachOther) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 96);
+    struct Placed {
+        char32_t cp;
+        int size;
+        const AtlasGlyph* glyph;
+    };
+    std::vector<Placed> placed;
+    const std::u32string text = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh\u0416\u05D0\u4E2D\u6587";
+    for (int size : {14, 22, 30}) {
+        for (char32_t cp : text) placed.push_back({cp, size, atlas.Glyph(fonts.FaceFor(cp), cp, size)});
+    }
+    EXPECT_GT(atlas.PageCount(), 1);
+    EXPECT_LE(atlas.PageCount(), GlyphAtlas::MAX_PAGES);
+
+    GlyphBitmap fresh;
+    for (const Placed& p : placed) {
+        const AtlasGlyph& g = *p.glyph;
+        ASSERT_GT(g.width, 0);
+        EXPECT_GE(g.x, 0);
+        EXPECT_GE(g.y, 0);
+        EXPECT_LE(g.x + g.width, atlas.PageSize());
+        EXPECT_LE(g.y + g.height, atlas.PageSize());
+        for (const Placed& other : placed) {
+            const AtlasGlyph& o = *other.glyph;
+            if (&o == &g || o.page != g.page) continue;
+            const bool apart = g.x + g.width <= o.x || o.x + o.width <= g.x || g.y + g.height <= o.y ||
+                               o.y + o.height <= g.y;
+            EXPECT_TRUE(apart) << static_cast<unsigned>(p.cp) << " overlaps " << static_cast<unsigned>(other.cp);
+        }
+        ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(p.cp), p.cp, p.size, fresh));
+        ASSERT_EQ(fresh.width, g.width);
+        ASSERT_EQ(fresh.height, g.height);
+        const std::uint8_t* pixels = atlas.Pixels(g.page);
+        int mismatches = 0;
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
+                if (pixels[(g.y + y) * atlas.PageSize() + g.x + x] != fresh.pixels[y * fresh.width + x]) ++mismatches;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << static_cast<unsigned>(p.cp) << " at " << p.size << " px";
+    }
+}
+
+TEST(GlyphAtlas, GlyphLargerThanAPageIsSkippedWithAWarning) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 32);
+    LogCapture log;
+    const AtlasGlyph* glyph = atlas.Glyph(fonts.FaceFor(U'W'), U'W', 120);
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(glyph->width, 0);
+    EXPECT_GT(glyph->advance, 0.0f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    // Cached: asking again does not warn again.
+    atlas.Glyph(fonts.FaceFor(U'W'), U'W', 120);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST(GlyphAtlas, ClearForgetsGlyphsAndBlanksPages) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 128);
+    const AtlasGlyph* glyph = atlas.Glyph(fonts.FaceFor(U'M'), U'M', 40);
+    ASSERT_GT(Coverage(atlas, *glyph), 0);
+    atlas.MarkUploaded(0);
+    const std::uint64_t generation = atlas.Generation();
+
+    atlas.Clear();
+    EXPECT_EQ(atlas.GlyphCount(), 0);
+    EXPECT_GT(atlas.Generation(), generation);
+    EXPECT_FALSE(atlas.DirtyRect(0).Empty());
+    const std::uint8_t* pixels = atlas.Pixels(0);
+    long sum = 0;
+    for (int i = 0; i < atlas.PageSize() * atlas.PageSize(); ++i) sum += pixels[i];
+    EXPECT_EQ(sum, 0);
+
+    const AtlasGlyph* again = atlas.Glyph(fonts.FaceFor(U'M'), U'M', 40);
+    EXPECT_GT(Coverage(atlas, *again), 0);
+}
+
+}  // namespace

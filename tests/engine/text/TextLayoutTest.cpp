@@ -1,0 +1,252 @@
+#include "engine/text/TextLayout.h"
+
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    static FontLibrary& Fonts() {
+        static FontLibrary fonts;
+        return fonts;
+    }
+    GlyphAtlas atlas{Fonts(), 1024};
+    TextLayout layout{Fonts(), atlas};
+    std::vector<GlyphQuad> quads;
+
+    static TextStyle Style(float size, TextAlignH h = TextAlignH::Left, TextAlignV v = TextAlignV::Top) {
+        TextStyle style;
+        style.fontSize = size;
+        style.alignH = h;
+        style.alignV = v;
+        return style;
+    }
+
+    static float InkLeft(const std::vector<GlyphQuad>& q) {
+        float v = 1e9f;
+        for (const GlyphQuad& g : q) v = std::min(v, g.x0);
+        return v;
+    }
+    static float InkRight(const std::vector<GlyphQuad>& q) {
+        float v = -1e9f;
+        for (const GlyphQuad& g : q) v = std::max(v, g.x1);
+        return v;
+    }
+    static float InkTop(const std::vector<GlyphQuad>& q) {
+        float v = 1e9f;
+        for (const GlyphQuad& g : q) v = std::min(v, g.y0);
+        return v;
+    }
+    // Lines are told apart by their glyphs' bottoms: capitals and lower-case letters without descenders sit on the baseline.
+    static std::vector<float> Baselines(const std::vector<GlyphQuad>& q) {
+        std::set<float> rows;
+        for (const GlyphQuad& g : q) rows.insert(g.y1);
+        return {rows.begin(), rows.end()};
+    }
+};
+
+struct ZeroWidthCase {
+    const char* name;
+    const char* utf8;
+};
+
+void PrintTo(const ZeroWidthCase& c, std::ostream* os) { *os << c.name; }
+
+class TextLayoutZeroWidth : public TextLayoutTest, public ::testing::WithParamInterface<ZeroWidthCase> {};
+
+TEST_P(TextLayoutZeroWidth, TakesNoSpaceAndDrawsNothing) {
+    std::vector<GlyphQuad> plain;
+    const TextLayoutResult plainResult = layout.Layout("ab", 0, 0, Style(32), plain);
+    const int glyphsBefore = atlas.GlyphCount();
+    const std::string text = std::string("a") + GetParam().utf8 + "b";
+    const TextLayoutResult result = layout.Layout(text, 0, 0, Style(32), quads);
+    // Not even looked up: a font that maps it to a visible box must not get the chance.
+    EXPECT_EQ(atlas.GlyphCount(), glyphsBefore);
+    ASSERT_EQ(quads.size(), plain.size());
+    EXPECT_FLOAT_EQ(result.width, plainResult.width);
+    for (std::size_t i = 0; i < quads.size(); ++i) EXPECT_FLOAT_EQ(quads[i].x0, plain[i].x0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, TextLayoutZeroWidth,
+                         ::testing::Values(ZeroWidthCase{"ZeroWidthNoBreakSpace", "\xEF\xBB\xBF"},
+                                           ZeroWidthCase{"ZeroWidthSpace", "\xE2\x80\x8B"},
+                                           ZeroWidthCase{"ZeroWidthJoiner", "\xE2\x80\x8D"},
+                                           ZeroWidthCase{"RightToLeftMark", "\xE2\x80\x8F"},
+                                           ZeroWidthCase{"PopDirectionalFormatting", "\xE2\x80\xAC"},
+                                           ZeroWidthCase{"SoftHyphen", "\xC2\xAD"},
+                                           ZeroWidthCase{"VariationSelector", "\xEF\xB8\x8F"},
+                                           ZeroWidthCase{"ControlCharacter", "\x01"}),
+                         [](const ::testing::TestParamInfo<ZeroWidthCase>& info) { return std::string(info.param.name); });
+
+// Shaped Arabic: lam-alef ligature, then the U+FEFF placeholder the shaping leaves, then a lam.
+TEST_F(TextLayoutTest, ShapedArabicSkipsThePlaceholder) {
+    const TextLayoutResult withPlaceholder = layout.Layout("\xEF\xBB\xBB\xEF\xBB\xBF\xEF\xBB\x9F", 0, 0, Style(32), quads);
+    EXPECT_EQ(quads.size(), 2u);
+    std::vector<GlyphQuad> without;
+    const TextLayoutResult plain = layout.Layout("\xEF\xBB\xBB\xEF\xBB\x9F", 0, 0, Style(32), without);
+    EXPECT_FLOAT_EQ(withPlaceholder.width, plain.width);
+}
+
+TEST_F(TextLayoutTest, CentredLineIsCentredWithinAPixel) {
+    const float boxWidth = 500.0f;
+    const TextLayoutResult left = layout.Layout("HOH", boxWidth, 100, Style(40), quads);
+    const std::vector<GlyphQuad> leftQuads = quads;
+    const TextLayoutResult centred = layout.Layout("HOH", boxWidth, 100, Style(40, TextAlignH::Center), quads);
+    ASSERT_EQ(centred.lineCount, 1);
+    ASSERT_EQ(quads.size(), leftQuads.size());
+    const float expectedShift = (boxWidth - left.width) * 0.5f;
+    EXPECT_NEAR(quads[0].x0 - leftQuads[0].x0, expectedShift, 1.0f);
+    // The ink of a symmetric word has equal margins.
+    EXPECT_NEAR(InkLeft(quads), boxWidth - InkRight(quads), 1.0f);
+}
+
+TEST_F(TextLayoutTest, RightAlignedLineEndsAtTheRightEdge) {
+    const TextLayoutResult result = layout.Layout("HOH", 500, 100, Style(40, TextAlignH::Right), quads);
+    const float sideBearing = result.width - (InkRight(quads) - InkLeft(quads));
+    EXPECT_LE(InkRight(quads), 500.0f + 1.0f);
+    EXPECT_NEAR(InkLeft(quads), 500.0f - result.width + sideBearing * 0.5f, 1.5f);
+}
+
+TEST_F(TextLayoutTest, VerticalAlignmentMovesTheBlock) {
+    const float boxHeight = 300.0f;
+    const TextLayoutResult top = layout.Layout("Ring\nfall", 400, boxHeight, Style(32), quads);
+    const float topInk = InkTop(quads);
+    ASSERT_EQ(top.lineCount, 2);
+    layout.Layout("Ring\nfall", 400, boxHeight, Style(32, TextAlignH::Left, TextAlignV::Middle), quads);
+    EXPECT_NEAR(InkTop(quads) - topInk, (boxHeight - top.height) * 0.5f, 1.0f);
+    layout.Layout("Ring\nfall", 400, boxHeight, Style(32, TextAlignH::Left, TextAlignV::Bottom), quads);
+    EXPECT_NEAR(InkTop(quads) - topInk, boxHeight - top.height, 1.0f);
+}
+
+TEST_F(TextLayoutTest, LongTextWrapsWithinTheWidth) {
+    const float boxWidth = 220.0f;
+    const TextLayoutResult result =
+        layout.Layout("HOLD TO SMASH THE RINGS AND DRIVE THE BALL DOWN THE TOWER", boxWidth, 0, Style(28), quads);
+    EXPECT_GE(result.lineCount, 3);
+    EXPECT_LE(result.width, boxWidth);
+    EXPECT_LE(InkRight(quads), boxWidth + 1.0f);
+    EXPECT_GE(InkLeft(quads), 0.0f);
+    EXPECT_EQ(static_cast<int>(Baselines(quads).size()), result.lineCount);
+}
+
+TEST_F(TextLayoutTest, WrapsAtSpacesNotInsideWords) {
+    const TextLayoutResult firstTwo = layout.Measure("AAAA BBBB", 0, 0, Style(30));
+    const TextLayoutResult result = layout.Layout("AAAA BBBB CCCC", firstTwo.width + 1.0f, 0, Style(30), quads);
+    ASSERT_EQ(result.lineCount, 2);
+    ASSERT_EQ(quads.size(), 12u);
+    const std::vector<float> rows = Baselines(quads);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::count_if(quads.begin(), quads.end(), [&](const GlyphQuad& q) { return q.y1 == rows[0]; }), 8);
+    // The carried word starts at the left edge, its leading space dropped.
+    EXPECT_NEAR(quads[8].x0, quads[0].x0, 1.0f);
+}
+
+TEST_F(TextLayoutTest, OverlongWordAndChineseAreCutToFit) {
+    const float boxWidth = 120.0f;
+    for (const char* text : {"WWWWWWWWWWWWWWWW", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"
+                             "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"}) {
+        const TextLayoutResult result = layout.Layout(text, boxWidth, 0, Style(30), quads);
+        EXPECT_GT(result.lineCount, 1) << text;
+        EXPECT_LE(result.width, boxWidth) << text;
+        EXPECT_LE(InkRight(quads), boxWidth + 1.0f) << text;
+    }
+}
+
+TEST_F(TextLayoutTest, NewlinesBreakEvenWithoutWrapping) {
+    TextStyle style = Style(30);
+    style.wrap = false;
+    const TextLayoutResult result = layout.Layout("A\n\nB", 10, 0, style, quads);
+    EXPECT_EQ(result.lineCount, 3);
+    ASSERT_EQ(quads.size(), 2u);
+    const TextLayoutResult one = layout.Measure("A", 0, 0, style);
+    EXPECT_NEAR(result.height - one.height, quads[1].y1 - quads[0].y1, 1.0f);
+}
+
+TEST_F(TextLayoutTest, BestFitShrinksALongLabelIntoItsBox) {
+    const char* label = "Fortsetzen ohne Werbung und Belohnung verdoppeln";
+    const float boxWidth = 300.0f;
+    const float boxHeight = 80.0f;
+    TextStyle style = Style(48, TextAlignH::Center, TextAlignV::Middle);
+
+    const TextLayoutResult fixed = layout.Measure(label, boxWidth, boxHeight, style);
+    EXPECT_FALSE(fixed.fits);
+    EXPECT_EQ(fixed.pixelSize, 48);
+
+    style.minFontSize = 12;
+    const TextLayoutResult fitted = layout.Layout(label, boxWidth, boxHeight, style, quads);
+    EXPECT_TRUE(fitted.fits);
+    EXPECT_LT(fitted.pixelSize, 48);
+    EXPECT_GE(fitted.pixelSize, 12);
+    EXPECT_LE(fitted.height, boxHeight);
+    EXPECT_LE(fitted.width, boxWidth);
+    EXPECT_GE(InkTop(quads), 0.0f);
+    // One pixel larger would not fit.
+    style.fontSize = static_cast<float>(fitted.pixelSize + 1);
+    style.minFontSize = 0;
+    EXPECT_FALSE(layout.Measure(label, boxWidth, boxHeight, style).fits);
+
+    // A box too small for even the smallest size keeps the smallest size and says so.
+    style.fontSize = 48;
+    style.minFontSize = 20;
+    const TextLayoutResult overflow = layout.Measure(label, boxWidth, 10, style);
+    EXPECT_FALSE(overflow.fits);
+    EXPECT_EQ(overflow.pixelSize, 20);
+}
+
+TEST_F(TextLayoutTest, KerningTightensPairsInFacesThatHaveIt) {
+    FontLibrary dejaVu("DejaVu Sans");
+    GlyphAtlas dejaVuAtlas(dejaVu, 256);
+    TextLayout dejaVuLayout(dejaVu, dejaVuAtlas);
+    const float pair = dejaVuLayout.Measure("AV", 0, 0, Style(40)).width;
+    const float apart = dejaVuLayout.Measure("A V", 0, 0, Style(40)).width - dejaVuLayout.Measure(" ", 0, 0, Style(40)).width;
+    EXPECT_LT(pair, apart - 1.0f);
+}
+
+TEST_F(TextLayoutTest, MixedScriptsDrawEveryVisibleGlyph) {
+    // Latin, Cyrillic, shaped Arabic with a placeholder, Hebrew, Chinese.
+    const char* text = "Ab \xD0\x96\xD0\xB4 \xEF\xBB\x9F\xEF\xBB\xBF\xEF\xBA\x8E \xD7\x90\xD7\x91 \xE4\xB8\xAD\xE6\x96\x87";
+    layout.Layout(text, 0, 0, Style(32), quads);
+    EXPECT_EQ(quads.size(), 10u);
+    for (const GlyphQuad& q : quads) {
+        EXPECT_GT(q.x1, q.x0);
+        EXPECT_GT(q.u1, q.u0);
+        EXPECT_GE(q.u0, 0.0f);
+        EXPECT_LE(q.v1, 1.0f);
+    }
+}
+
+TEST_F(TextLayoutTest, WarmLayoutAllocatesNothing) {
+    const char* text = "Level 12 \xD0\x96 \xEF\xBB\xBB\xEF\xBB\xBF \xD7\x90 \xE4\xB8\xAD\xE6\x96\x87\n"
+                       "Hold to smash the rings and drive the ball down";
+    TextStyle style = Style(36, TextAlignH::Center, TextAlignV::Middle);
+    style.minFontSize = 12;
+    layout.Layout(text, 260, 120, style, quads);
+    ASSERT_FALSE(quads.empty());
+    const std::size_t capacity = quads.capacity();
+    const GlyphQuad* storage = quads.data();
+    const std::uint64_t generation = atlas.Generation();
+
+    const long before = testsupport::AllocationCount();
+    const TextLayoutResult again = layout.Layout(text, 260, 120, style, quads);
+    layout.Measure(text, 260, 120, style);
+    const long after = testsupport::AllocationCount();
+
+    EXPECT_EQ(after - before, 0);
+    EXPECT_EQ(quads.capacity(), capacity);
+    EXPECT_EQ(quads.data(), storage);
+    EXPECT_EQ(atlas.Generation(), generation);
+    EXPECT_TRUE(again.fits);
+}
+
+}  // namespace
