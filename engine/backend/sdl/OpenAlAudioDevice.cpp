@@ -1,0 +1,294 @@
+#include "engine/backend/sdl/OpenAlAudioDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int OUTPUT_CHANNELS = 2;
+constexpr Uint16 OUTPUT_BUFFER_FRAMES = 1024;
+
+}  // namespace
+
+struct OpenAlAudioDevice::Mixer {
+    struct Voice {
+        ALuint source = 0;
+        std::uint64_t clipSerial = 0;  // whose buffer is attached; 0: none
+        ALuint ownBuffer = 0;          // for a clip no shared_ptr owns, so the cache cannot track it
+    };
+    struct CachedBuffer {
+        std::weak_ptr<const AudioClip> owner;
+        ALuint buffer = 0;
+    };
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    SDL_AudioDeviceID output = 0;
+    bool sdlAudioStarted = false;
+    int sampleRate = DEFAULT_SAMPLE_RATE;
+    std::unordered_map<int, Voice> voices;
+    std::unordered_map<std::uint64_t, CachedBuffer> buffers;
+
+    static void SDLCALL FillOutput(void* userdata, Uint8* stream, int len) {
+        auto* self = static_cast<Mixer*>(userdata);
+        self->renderSamples(self->device, stream, len / static_cast<int>(OUTPUT_CHANNELS * sizeof(float)));
+    }
+
+    // OpenAL's current context is process-wide; make ours current before each batch of calls.
+    bool MakeCurrent() {
+        if (!context) return false;
+        if (alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+        return true;
+    }
+
+    // Returns the reason on failure, empty on success.
+    std::string OpenLoopback(int rate) {
+        if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return "OpenAL has no ALC_SOFT_loopback";
+        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+            alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+        renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (!openLoopback || !isFormatSupported || !renderSamples) return "OpenAL loopback functions missing";
+        device = openLoopback(nullptr);
+        if (!device) return "alcLoopbackOpenDeviceSOFT failed";
+        if (!isFormatSupported(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
+            return "OpenAL cannot render stereo float at " + std::to_string(rate) + " Hz";
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+        context = alcCreateContext(device, attributes);
+        if (!context) return "alcCreateContext failed (error " + std::to_string(alcGetError(device)) + ")";
+        alcMakeContextCurrent(context);
+        sampleRate = rate;
+        return {};
+    }
+
+    // Returns the reason on failure, empty on success; on success SDL is ready but paused.
+    std::string OpenOutput(int rate) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio: ") + SDL_GetError();
+        sdlAudioStarted = true;
+        SDL_AudioSpec want{};
+        want.freq = rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = OUTPUT_CHANNELS;
+        want.samples = OUTPUT_BUFFER_FRAMES;
+        want.callback = &Mixer::FillOutput;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        output = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (output == 0) return std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
+        sampleRate = have.freq;
+        return {};
+    }
+
+    void CloseOutput() {
+        if (output != 0) SDL_CloseAudioDevice(output);  // waits for the callback to return
+        output = 0;
+        if (sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlAudioStarted = false;
+    }
+
+    void Detach(Voice& voice) {
+        alSourceStop(voice.source);
+        alSourcei(voice.source, AL_BUFFER, 0);
+        voice.clipSerial = 0;
+        if (voice.ownBuffer != 0) alDeleteBuffers(1, &voice.ownBuffer);
+        voice.ownBuffer = 0;
+    }
+
+    ALuint MakeBuffer(const AudioClip& clip) {
+        alGetError();
+        ALuint buffer = 0;
+        alGenBuffers(1, &buffer);
+        const auto& samples = clip.Samples();
+        alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+                     static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), clip.SampleRate());
+        if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+            Log::Error("Audio: cannot hand clip " + clip.Name() + " to OpenAL (error " + std::to_string(error) + ")");
+            if (alIsBuffer(buffer)) alDeleteBuffers(1, &buffer);
+            return 0;
+        }
+        return buffer;
+    }
+
+    void Apply(ALuint source, const VoiceSettings& settings) {
+        alSourcef(source, AL_GAIN, settings.volume);
+        alSourcef(source, AL_PITCH, settings.pitch);
+        alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    }
+};
+
+OpenAlAudioDevice::OpenAlAudioDevice(Output output, int sampleRate) : mixer(std::make_unique<Mixer>()) {
+    std::string problem;
+    int rate = sampleRate > 0 ? sampleRate : DEFAULT_SAMPLE_RATE;
+    if (output == Output::Sdl) {
+        problem = mixer->OpenOutput(rate);
+        if (problem.empty()) rate = mixer->sampleRate;
+        else mixer->CloseOutput();
+    }
+    if (const std::string loopbackProblem = mixer->OpenLoopback(rate); !loopbackProblem.empty()) {
+        mixer->CloseOutput();
+        if (mixer->device) alcCloseDevice(mixer->device);
+        mixer->device = nullptr;
+        mixer->context = nullptr;
+        problem = problem.empty() ? loopbackProblem : problem + "; " + loopbackProblem;
+    }
+    if (!problem.empty()) Log::Warning("Audio: no sound device (" + problem + "); playing silently");
+    if (mixer->output != 0) SDL_PauseAudioDevice(mixer->output, 0);
+}
+
+OpenAlAudioDevice::~OpenAlAudioDevice() {
+    mixer->CloseOutput();
+    if (!mixer->MakeCurrent()) return;
+    for (auto& [id, voice] : mixer->voices) {
+        mixer->Detach(voice);
+        alDeleteSources(1, &voice.source);
+    }
+    for (auto& [serial, cached] : mixer->buffers) alDeleteBuffers(1, &cached.buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(mixer->context);
+    alcCloseDevice(mixer->device);
+}
+
+std::unique_ptr<AudioDevice> OpenAlAudioDevice::Create() { return std::make_unique<OpenAlAudioDevice>(Output::Sdl); }
+
+bool OpenAlAudioDevice::HasMixer() const { return mixer->context != nullptr; }
+
+bool OpenAlAudioDevice::HasOutput() const { return mixer->output != 0; }
+
+int OpenAlAudioDevice::SampleRate() const { return mixer->sampleRate; }
+
+int OpenAlAudioDevice::CachedClipCount() const { return static_cast<int>(mixer->buffers.size()); }
+
+void OpenAlAudioDevice::RenderForTest(float* out, int frames) {
+    if (frames <= 0) return;
+    if (!mixer->context || AllPaused()) {
+        std::fill(out, out + static_cast<size_t>(frames) * OUTPUT_CHANNELS, 0.0f);
+        return;
+    }
+    if (mixer->output != 0) SDL_LockAudioDevice(mixer->output);
+    mixer->renderSamples(mixer->device, out, frames);
+    if (mixer->output != 0) SDL_UnlockAudioDevice(mixer->output);
+}
+
+void OpenAlAudioDevice::MixerCreateVoice(int id) {
+    if (!mixer->MakeCurrent()) return;
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+        // The voice still keeps its state by the clock; it just makes no sound.
+        Log::Error("Audio: OpenAL has no source for voice " + std::to_string(id) + " (error " + std::to_string(error) +
+                   ")");
+        return;
+    }
+    // Plain stereo: a source at the listener, no distance attenuation.
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
+    mixer->voices[id].source = source;
+}
+
+void OpenAlAudioDevice::MixerDestroyVoice(int id) {
+    auto it = mixer->voices.find(id);
+    if (it == mixer->voices.end() || !mixer->MakeCurrent()) return;
+    mixer->Detach(it->second);
+    alDeleteSources(1, &it->second.source);
+    mixer->voices.erase(it);
+}
+
+void OpenAlAudioDevice::MixerPlay(int id, const AudioClip& clip, const VoiceSettings& settings) {
+    auto it = mixer->voices.find(id);
+    if (it == mixer->voices.end() || !mixer->MakeCurrent()) return;
+    Mixer::Voice& voice = it->second;
+    mixer->Detach(voice);
+
+    ALuint buffer = 0;
+    std::weak_ptr<const AudioClip> owner = clip.weak_from_this();
+    if (owner.expired()) {
+        buffer = voice.ownBuffer = mixer->MakeBuffer(clip);
+    } else if (auto cached = mixer->buffers.find(clip.Serial()); cached != mixer->buffers.end()) {
+        buffer = cached->second.buffer;
+    } else if ((buffer = mixer->MakeBuffer(clip)) != 0) {
+        mixer->buffers.emplace(clip.Serial(), Mixer::CachedBuffer{std::move(owner), buffer});
+    }
+    if (buffer == 0) return;
+
+    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+    voice.clipSerial = clip.Serial();
+    mixer->Apply(voice.source, settings);
+    alSourcePlay(voice.source);
+}
+
+void OpenAlAudioDevice::MixerPause(int id) {
+    auto it = mixer->voices.find(id);
+    if (it != mixer->voices.end() && mixer->MakeCurrent()) alSourcePause(it->second.source);
+}
+
+void OpenAlAudioDevice::MixerResume(int id) {
+    auto it = mixer->voices.find(id);
+    if (it != mixer->voices.end() && mixer->MakeCurrent() && it->second.clipSerial != 0)
+        alSourcePlay(it->second.source);
+}
+
+void OpenAlAudioDevice::MixerStop(int id) {
+    auto it = mixer->voices.find(id);
+    if (it != mixer->voices.end() && mixer->MakeCurrent()) alSourceStop(it->second.source);
+}
+
+void OpenAlAudioDevice::MixerSettings(int id, const VoiceSettings& settings) {
+    auto it = mixer->voices.find(id);
+    if (it != mixer->voices.end() && mixer->MakeCurrent()) mixer->Apply(it->second.source, settings);
+}
+
+void OpenAlAudioDevice::MixerPauseAll(bool paused) {
+    // Holding back SDL's callback freezes the whole mix where it is, as the clock freezes.
+    if (mixer->output != 0) SDL_PauseAudioDevice(mixer->output, paused ? 1 : 0);
+}
+
+void OpenAlAudioDevice::MixerMasterVolume(float volume) {
+    if (mixer->MakeCurrent()) alListenerf(AL_GAIN, volume);
+}
+
+void OpenAlAudioDevice::MixerUpdate() {
+    // SDL marks a removed device stopped and calls back no more; the clock carries on alone.
+    if (mixer->output != 0 && SDL_GetAudioDeviceStatus(mixer->output) == SDL_AUDIO_STOPPED) {
+        Log::Warning("Audio: the sound device went away; playing silently");
+        mixer->CloseOutput();
+    }
+
+    if (!mixer->MakeCurrent()) return;
+    // Free the data of clips nobody holds any more, once no voice is playing or holding them.
+    for (auto it = mixer->buffers.begin(); it != mixer->buffers.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        bool inUse = false;
+        for (const auto& [id, voice] : mixer->voices)
+            inUse = inUse || (voice.clipSerial == it->first && (IsPlaying(id) || IsPaused(id)));
+        if (inUse) {
+            ++it;
+            continue;
+        }
+        for (auto& [id, voice] : mixer->voices)
+            if (voice.clipSerial == it->first) mixer->Detach(voice);
+        alDeleteBuffers(1, &it->second.buffer);
+        it = mixer->buffers.erase(it);
+    }
+}
+
+}  // namespace engine

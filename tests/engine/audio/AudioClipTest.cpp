@@ -1,0 +1,236 @@
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+}
+
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+struct WavSpec {
+    std::uint16_t format = 1;
+    std::uint16_t channels = 1;
+    std::uint32_t sampleRate = 22050;
+    std::uint16_t bits = 16;
+    std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768, 7};
+    bool extraChunkFirst = false;  // an odd-sized LIST chunk before fmt, as editors write
+};
+
+std::vector<std::uint8_t> MakeWav(const WavSpec& spec) {
+    std::vector<std::uint8_t> body;
+    PutTag(body, "WAVE");
+    if (spec.extraChunkFirst) {
+        PutTag(body, "LIST");
+        PutU32(body, 3);
+        body.insert(body.end(), {'a', 'b', 'c', 0});  // padded to even
+    }
+    PutTag(body, "fmt ");
+    PutU32(body, 16);
+    PutU16(body, spec.format);
+    PutU16(body, spec.channels);
+    PutU32(body, spec.sampleRate);
+    PutU32(body, spec.sampleRate * spec.channels * spec.bits / 8);
+    PutU16(body, static_cast<std::uint16_t>(spec.channels * spec.bits / 8));
+    PutU16(body, spec.bits);
+    PutTag(body, "data");
+    PutU32(body, static_cast<std::uint32_t>(spec.samples.size() * 2));
+    for (std::int16_t s : spec.samples) PutU16(body, static_cast<std::uint16_t>(s));
+    std::vector<std::uint8_t> file;
+    PutTag(file, "RIFF");
+    PutU32(file, static_cast<std::uint32_t>(body.size()));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+}  // namespace
+
+TEST(AudioClipTest, ParsesMonoAndStereoPcm16) {
+    LogCapture log;
+    WavSpec mono;
+    auto clip = AudioClip::FromWavBytes(MakeWav(mono), "Sounds/blip.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Name(), "blip");
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->Frames(), 6);
+    EXPECT_EQ(clip->Samples(), mono.samples);
+    EXPECT_FLOAT_EQ(clip->LengthSec(), 6.0f / 22050.0f);
+
+    WavSpec stereo;
+    stereo.channels = 2;
+    stereo.sampleRate = 44100;
+    stereo.extraChunkFirst = true;
+    clip = AudioClip::FromWavBytes(MakeWav(stereo), "two.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_EQ(clip->Frames(), 3);
+    EXPECT_EQ(clip->Samples(), stereo.samples);
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST(AudioClipTest, MalformedFileGivesOneErrorLineAndNoClip) {
+    struct Case {
+        const char* label;
+        std::function<std::vector<std::uint8_t>()> bytes;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [] { return std::vector<std::uint8_t>{}; }, "not a RIFF/WAVE file"},
+        {"not riff",
+         [] {
+             auto b = MakeWav({});
+             std::memcpy(b.data(), "RIFX", 4);
+             return b;
+         },
+         "not a RIFF/WAVE file"},
+        {"truncated data",
+         [] {
+             auto b = MakeWav({});
+             b.resize(b.size() - 5);
+             return b;
+         },
+         "truncated data chunk (12 bytes declared, 7 present)"},
+        {"cut inside fmt",
+         [] {
+             auto b = MakeWav({});
+             b.resize(30);
+             return b;
+         },
+         "truncated fmt chunk"},
+        {"float samples",
+         [] {
+             WavSpec s;
+             s.format = 3;
+             s.bits = 32;
+             return MakeWav(s);
+         },
+         "format 3 with 32 bits per sample, expected PCM 16-bit"},
+        {"8-bit", [] { WavSpec s; s.bits = 8; return MakeWav(s); },
+         "format 1 with 8 bits per sample, expected PCM 16-bit"},
+        {"six channels",
+         [] {
+             WavSpec s;
+             s.channels = 6;
+             return MakeWav(s);
+         },
+         "6 channels, expected mono or stereo"},
+        {"zero rate",
+         [] {
+             WavSpec s;
+             s.sampleRate = 0;
+             return MakeWav(s);
+         },
+         "sample rate 0 out of range"},
+        {"half a stereo frame",
+         [] {
+             WavSpec s;
+             s.channels = 2;
+             s.samples = {1, 2, 3};
+             return MakeWav(s);
+         },
+         "data chunk of 6 bytes is not whole frames"},
+        {"no data chunk",
+         [] {
+             auto b = MakeWav({});
+             b.resize(36);  // header and fmt only
+             return b;
+         },
+         "no data chunk"},
+        {"data before fmt",
+         [] {
+             std::vector<std::uint8_t> b;
+             PutTag(b, "RIFF");
+             PutU32(b, 16);
+             PutTag(b, "WAVE");
+             PutTag(b, "data");
+             PutU32(b, 2);
+             PutU16(b, 0);
+             return b;
+         },
+         "no fmt chunk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogCapture log;
+        EXPECT_EQ(AudioClip::FromWavBytes(c.bytes(), "Sounds/bad.wav"), nullptr);
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"AudioClip: Sounds/bad.wav: " + c.error});
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+TEST(AudioClipTest, MissingAssetGivesOneErrorLine) {
+    LogCapture log;
+    EXPECT_EQ(AudioClip::Load("Sounds/no-such-sound.wav"), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"AudioClip: Sounds/no-such-sound.wav: cannot read the file"});
+}
+
+TEST(AudioClipTest, FloatSamplesAreClampedNotWrapped) {
+    const std::vector<float> samples = {-2.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f,
+                                        std::numeric_limits<float>::quiet_NaN()};
+    AudioClip clip("made", 44100, 1, samples);
+    EXPECT_EQ(clip.Samples(), (std::vector<std::int16_t>{-32767, -32767, 0, 16384, 32767, 32767, 0}));
+}
+
+// The shipped sounds: they parse, have the lengths the game expects, never clip, and start
+// and end without a step (the music loop instead joins its end to its start smoothly).
+TEST(AudioClipTest, ShippedSoundsAreCleanAndSeamless) {
+    struct Case {
+        const char* path;
+        float minSec, maxSec;
+        bool loops;
+    };
+    const Case cases[] = {
+        {"Sounds/smash.wav", 0.08f, 0.2f, false},  {"Sounds/bounce.wav", 0.08f, 0.25f, false},
+        {"Sounds/hit.wav", 0.05f, 0.2f, false},    {"Sounds/death.wav", 0.3f, 1.0f, false},
+        {"Sounds/win.wav", 0.8f, 2.0f, false},     {"Sounds/music.wav", 8.0f, 16.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        auto clip = AudioClip::Load(c.path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(log.Lines().size(), 0u);
+        EXPECT_EQ(clip->SampleRate(), 44100);
+        EXPECT_GE(clip->LengthSec(), c.minSec);
+        EXPECT_LE(clip->LengthSec(), c.maxSec);
+
+        const auto& s = clip->Samples();
+        const int ch = clip->Channels();
+        int peak = 0, largestStep = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+            if (i >= static_cast<size_t>(ch)) largestStep = std::max(largestStep, std::abs(s[i] - s[i - ch]));
+        }
+        EXPECT_LT(peak, 32767) << "clipped";
+        EXPECT_GT(peak, 32767 / 4) << "too quiet";
+        for (int k = 0; k < ch; ++k) {
+            const int first = s[static_cast<size_t>(k)];
+            const int last = s[s.size() - static_cast<size_t>(ch - k)];
+            if (c.loops) {
+                // Across the seam the wave moves no more than it does from sample to sample inside.
+                EXPECT_LE(std::abs(first - last), largestStep / 4);
+            } else {
+                EXPECT_LE(std::abs(first), 64);
+                EXPECT_LE(std::abs(last), 64);
+            }
+        }
+    }
+}

@@ -1,0 +1,184 @@
+#include "engine/backend/sdl/OpenAlAudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int RATE = 44100;
+constexpr float SILENT = 1e-3f;
+
+// Sets an environment variable for the life of the guard, restoring the old value after.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        setenv(name, value, 1);
+    }
+    ~EnvGuard() {
+        if (previous) setenv(name, previous->c_str(), 1);
+        else unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+std::shared_ptr<AudioClip> SteadyClip(float seconds, float level = 0.5f) {
+    return std::make_shared<AudioClip>("steady", RATE, 1,
+                                       std::vector<float>(static_cast<size_t>(seconds * RATE), level));
+}
+
+class OpenAlAudioDeviceTest : public ::testing::Test {
+protected:
+    OpenAlAudioDevice device{OpenAlAudioDevice::Output::None, RATE};
+
+    // Pulls seconds of the mix in callback-sized blocks; returns the loudest channel per frame.
+    std::vector<float> Render(float seconds) {
+        const int frames = static_cast<int>(seconds * RATE);
+        std::vector<float> stereo(static_cast<size_t>(frames) * 2);
+        for (int at = 0; at < frames; at += 512)
+            device.RenderForTest(stereo.data() + 2 * at, std::min(512, frames - at));
+        std::vector<float> level(static_cast<size_t>(frames));
+        for (int i = 0; i < frames; ++i)
+            level[static_cast<size_t>(i)] = std::max(std::fabs(stereo[2 * i]), std::fabs(stereo[2 * i + 1]));
+        return level;
+    }
+
+    static int Sounding(const std::vector<float>& level) {
+        return static_cast<int>(std::count_if(level.begin(), level.end(), [](float v) { return v > SILENT; }));
+    }
+};
+
+}  // namespace
+
+TEST_F(OpenAlAudioDeviceTest, PitchChangesHowLongAClipSounds) {
+    ASSERT_TRUE(device.HasMixer());
+    ASSERT_EQ(device.SampleRate(), RATE);
+    const auto clip = SteadyClip(0.5f);
+    for (float pitch : {1.0f, 2.0f, 0.5f}) {
+        SCOPED_TRACE(pitch);
+        const int id = device.CreateVoice();
+        device.SetPitch(id, pitch);
+        device.Play(id, *clip);
+        const int sounding = Sounding(Render(1.5f));
+        const int expected = static_cast<int>(0.5f / pitch * RATE);
+        EXPECT_NEAR(sounding, expected, expected / 100);
+        device.DestroyVoice(id);
+    }
+}
+
+TEST_F(OpenAlAudioDeviceTest, LoopingVoiceSoundsThroughout) {
+    const auto clip = SteadyClip(0.1f);
+    const int id = device.CreateVoice();
+    device.SetLoop(id, true);
+    device.SetPitch(id, 2.0f);
+    device.Play(id, *clip);
+    const auto level = Render(0.5f);
+    EXPECT_EQ(Sounding(level), static_cast<int>(level.size()));
+}
+
+TEST_F(OpenAlAudioDeviceTest, PauseResumeAndStopGateTheSound) {
+    const auto clip = SteadyClip(0.2f);
+    const int id = device.CreateVoice();
+    device.Play(id, *clip);
+    int sounding = Sounding(Render(0.05f));
+    device.Pause(id);
+    EXPECT_EQ(Sounding(Render(0.2f)), 0);
+    device.Resume(id);
+    sounding += Sounding(Render(0.5f));
+    EXPECT_NEAR(sounding, 0.2f * RATE, 0.2f * RATE / 100);
+
+    device.Play(id, *clip);
+    EXPECT_GT(Sounding(Render(0.05f)), 0);
+    device.Stop(id);
+    EXPECT_EQ(Sounding(Render(0.2f)), 0);
+
+    device.Play(id, *clip);
+    device.PauseAll();
+    EXPECT_EQ(Sounding(Render(0.1f)), 0);
+    device.ResumeAll();
+    EXPECT_GT(Sounding(Render(0.05f)), 0);
+}
+
+TEST_F(OpenAlAudioDeviceTest, VoiceAndMasterVolumeScaleTheMix) {
+    const auto clip = SteadyClip(1.0f);
+    const int id = device.CreateVoice();
+    device.Play(id, *clip);
+    const float full = Render(0.1f).back();
+    ASSERT_GT(full, 0.1f);
+
+    device.SetVolume(id, 0.5f);
+    EXPECT_NEAR(Render(0.1f).back() / full, 0.5f, 0.02f);
+    device.SetMasterVolume(0.5f);
+    EXPECT_NEAR(Render(0.1f).back() / full, 0.25f, 0.02f);
+    device.SetMasterVolume(0.0f);
+    Render(0.05f);  // the mixer glides gain changes over a few hundred samples
+    EXPECT_EQ(Sounding(Render(0.1f)), 0);
+}
+
+TEST_F(OpenAlAudioDeviceTest, ClipDataIsCachedWhileHeldAndFreedOnceReleasedAndSilent) {
+    auto clip = SteadyClip(0.25f);
+    const int first = device.CreateVoice();
+    const int second = device.CreateVoice();
+    device.Play(first, *clip);
+    device.Play(second, *clip);
+    EXPECT_EQ(device.CachedClipCount(), 1);
+
+    clip.reset();
+    device.Update(0.1f);
+    EXPECT_EQ(device.CachedClipCount(), 1);  // still playing: OpenAL holds the data
+    device.Update(0.2f);
+    EXPECT_EQ(device.CachedClipCount(), 0);
+
+    // A clip no shared_ptr owns still plays; its data lives with the voice.
+    AudioClip local("local", RATE, 1, std::vector<float>(RATE / 10, 0.5f));
+    device.Play(first, local);
+    EXPECT_EQ(device.CachedClipCount(), 0);
+    EXPECT_GT(Sounding(Render(0.2f)), 0);
+}
+
+TEST(OpenAlAudioDeviceNoSound, NoSoundDeviceWarnsOnceAndPlaysByTheClock) {
+    EnvGuard driver("SDL_AUDIODRIVER", "ringfall-no-such-driver");
+    LogCapture log;
+    OpenAlAudioDevice device(OpenAlAudioDevice::Output::Sdl);
+    EXPECT_FALSE(device.HasOutput());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+    EXPECT_EQ(log.Lines()[0].text.rfind("Audio: no sound device (", 0), 0u) << log.Lines()[0].text;
+
+    const auto clip = SteadyClip(0.25f);
+    const int id = device.CreateVoice();
+    device.Play(id, *clip);
+    device.Update(0.125f);
+    EXPECT_TRUE(device.IsPlaying(id));
+    device.Update(0.125f);
+    EXPECT_FALSE(device.IsPlaying(id));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(OpenAlAudioDeviceNoSound, DummyDriverPlaysWithoutWarnings) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    LogCapture log;
+    {
+        OpenAlAudioDevice device(OpenAlAudioDevice::Output::Sdl);
+        EXPECT_TRUE(device.HasOutput());
+        const auto clip = SteadyClip(0.25f);
+        const int id = device.CreateVoice();
+        device.Play(id, *clip);
+        device.Update(0.1f);
+        EXPECT_TRUE(device.IsPlaying(id));
+    }
+    EXPECT_EQ(log.Lines().size(), 0u);
+}

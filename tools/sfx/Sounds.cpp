@@ -1,0 +1,341 @@
+#include "Sounds.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "Dsp.h"
+
+namespace sfx {
+
+namespace {
+
+std::vector<float> Silence(double seconds) {
+    return std::vector<float>(static_cast<size_t>(std::lround(seconds * SAMPLE_RATE)), 0.0f);
+}
+
+double TimeOf(size_t frame) { return static_cast<double>(frame) / SAMPLE_RATE; }
+
+// A sine whose frequency glides exponentially from startHz to endHz with time constant tauSec.
+std::vector<float> Glide(double seconds, double startHz, double endHz, double tauSec, double attackSec,
+                         double decaySec) {
+    auto out = Silence(seconds);
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        const double hz = endHz + (startHz - endHz) * std::exp(-t / tauSec);
+        phase += TWO_PI * hz / SAMPLE_RATE;
+        out[i] = static_cast<float>(std::sin(phase) * Attack(t, attackSec) * std::exp(-t / decaySec));
+    }
+    return out;
+}
+
+// Filtered noise with a sharp attack and an exponential decay.
+std::vector<float> NoiseBurst(double seconds, Biquad filter, std::uint32_t seed, double attackSec, double decaySec) {
+    auto out = Silence(seconds);
+    Noise noise(seed);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        out[i] = static_cast<float>(filter.Process(noise.Next()) * Attack(t, attackSec) * std::exp(-t / decaySec));
+    }
+    return out;
+}
+
+// Two-operator FM: a bright strike that mellows as the modulation index decays.
+std::vector<float> FmTone(double seconds, double hz, double ratio, double index, double indexDecaySec,
+                          double attackSec, double decaySec) {
+    auto out = Silence(seconds);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        const double modulator = index * std::exp(-t / indexDecaySec) * std::sin(TWO_PI * hz * ratio * t);
+        out[i] = static_cast<float>(std::sin(TWO_PI * hz * t + modulator) * Attack(t, attackSec) *
+                                    std::exp(-t / decaySec));
+    }
+    return out;
+}
+
+void SoftClip(std::vector<float>& samples, float drive) {
+    for (float& s : samples) s = std::tanh(drive * s) / std::tanh(drive);
+}
+
+// Runs a stateful effect over a loop as if it had been playing forever: three passes round the
+// loop, keeping the last, so its tail at the end leads into the start without a seam.
+template <typename Effect>
+void ProcessLooped(std::vector<float>& loop, Effect&& effect) {
+    for (int pass = 0; pass < 3; ++pass)
+        for (float& s : loop) {
+            const float y = effect(s);
+            if (pass == 2) s = y;
+        }
+}
+
+}  // namespace
+
+std::vector<float> Smash() {
+    // A crack of bright noise over a falling pop, driven a little for punch.
+    auto out = Silence(0.12);
+    AddAt(out, NoiseBurst(0.12, Biquad::BandPass(3800.0, 0.9), 11, 0.0004, 0.010), 0, 0.7f);
+    AddAt(out, NoiseBurst(0.12, Biquad::BandPass(1300.0, 1.4), 12, 0.0008, 0.028), 0, 0.55f);
+    AddAt(out, Glide(0.12, 720.0, 170.0, 0.022, 0.0008, 0.026), 0, 0.9f);
+    AddAt(out, Glide(0.12, 180.0, 90.0, 0.03, 0.002, 0.024), 0, 0.35f);
+    SoftClip(out, 1.5f);
+    FadeOutTail(out, 0.015);
+    Normalize(out, 0.89f);
+    return out;
+}
+
+std::vector<float> Bounce() {
+    // A rounded low thump with a hint of contact noise; softer than the smash.
+    auto out = Silence(0.15);
+    AddAt(out, Glide(0.15, 230.0, 68.0, 0.028, 0.0025, 0.048), 0, 1.0f);
+    AddAt(out, Glide(0.15, 460.0, 136.0, 0.028, 0.0025, 0.022), 0, 0.18f);
+    AddAt(out, NoiseBurst(0.15, Biquad::LowPass(900.0, 0.7), 21, 0.001, 0.007), 0, 0.35f);
+    Biquad tone = Biquad::LowPass(2200.0, 0.7);
+    for (float& s : out) s = tone.Process(s);
+    FadeOutTail(out, 0.02);
+    Normalize(out, 0.71f);
+    return out;
+}
+
+std::vector<float> Hit() {
+    // A short woody knock: an FM strike plus a tiny click.
+    auto out = Silence(0.1);
+    AddAt(out, FmTone(0.1, 880.0, 1.5, 3.0, 0.012, 0.0006, 0.02), 0, 0.8f);
+    AddAt(out, FmTone(0.1, 440.0, 1.0, 1.2, 0.02, 0.001, 0.03), 0, 0.35f);
+    AddAt(out, NoiseBurst(0.1, Biquad::HighPass(4000.0, 0.7), 31, 0.0003, 0.003), 0, 0.4f);
+    FadeOutTail(out, 0.012);
+    Normalize(out, 0.8f);
+    return out;
+}
+
+std::vector<float> Death() {
+    // An impact thud and crash, then shards of glass ringing out: each shard rings at the
+    // inharmonic modes of a small free plate, at random onsets that thin out over time.
+    auto out = Silence(0.6);
+    AddAt(out, Glide(0.6, 140.0, 48.0, 0.05, 0.002, 0.09), 0, 0.6f);
+    AddAt(out, NoiseBurst(0.6, Biquad::LowPass(700.0, 0.8), 41, 0.001, 0.03), 0, 0.45f);
+    AddAt(out, NoiseBurst(0.6, Biquad::HighPass(2600.0, 0.7), 42, 0.0008, 0.085), 0, 0.42f);
+    AddAt(out, NoiseBurst(0.6, Biquad::BandPass(6500.0, 2.0), 43, 0.002, 0.14), 0, 0.3f);
+
+    Noise random(44);
+    constexpr std::array<double, 3> MODES = {1.0, 2.76, 5.40};
+    constexpr std::array<double, 3> MODE_LEVELS = {1.0, 0.5, 0.22};
+    constexpr int SHARDS = 30;
+    for (int shard = 0; shard < SHARDS; ++shard) {
+        const double r = random.Uniform(0.0, 1.0);
+        const double onsetSec = 0.005 + 0.36 * r * r;
+        const double baseHz = random.Uniform(1900.0, 4600.0);
+        const double decaySec = random.Uniform(0.03, 0.09);
+        const double level = random.Uniform(0.08, 0.24) * (1.0 - 0.6 * r);
+        auto ring = Silence(6.0 * decaySec);
+        for (size_t m = 0; m < MODES.size(); ++m) {
+            const double hz = baseHz * MODES[m];
+            if (hz > 16000.0) continue;
+            const double phase = random.Uniform(0.0, TWO_PI);
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const double t = TimeOf(i);
+                ring[i] += static_cast<float>(level * MODE_LEVELS[m] * std::sin(TWO_PI * hz * t + phase) *
+                                              Attack(t, 0.0004) * std::exp(-t * (1.0 + m) / decaySec));
+            }
+        }
+        AddAt(out, ring, static_cast<long>(onsetSec * SAMPLE_RATE));
+    }
+    FadeOutTail(out, 0.05);
+    Normalize(out, 0.89f);
+    return out;
+}
+
+std::vector<float> Win() {
+    // C major rising to the top: bell-like FM notes an arpeggio apart, the last one left to
+    // ring, with a soft echo behind.
+    constexpr std::array<double, 6> NOTES = {72, 76, 79, 84, 88, 91};
+    constexpr double STEP_SEC = 0.085;
+    auto dry = Silence(1.2);
+    for (size_t n = 0; n < NOTES.size(); ++n) {
+        const bool last = n + 1 == NOTES.size();
+        const double hz = MidiToHz(NOTES[n]);
+        const double decaySec = last ? 0.42 : 0.2;
+        auto note = FmTone(1.2, hz, 2.0, 1.4, 0.12, 0.003, decaySec);
+        AddAt(note, FmTone(1.2, hz * 2.0, 3.5, 0.6, 0.05, 0.002, decaySec * 0.5), 0, 0.18f);
+        AddAt(dry, note, static_cast<long>(n * STEP_SEC * SAMPLE_RATE), last ? 0.9f : 0.6f);
+    }
+    // The chord under the top note holds the arpeggio together.
+    const long chordAt = static_cast<long>((NOTES.size() - 1) * STEP_SEC * SAMPLE_RATE);
+    for (double note : {60.0, 64.0, 67.0})
+        AddAt(dry, FmTone(1.2, MidiToHz(note), 1.0, 0.8, 0.2, 0.01, 0.35), chordAt, 0.22f);
+
+    auto out = dry;
+    const size_t delay = static_cast<size_t>(0.13 * SAMPLE_RATE);
+    Biquad damping = Biquad::LowPass(3500.0, 0.7);
+    for (size_t i = delay; i < out.size(); ++i) out[i] += 0.3f * damping.Process(out[i - delay]);
+    FadeOutTail(out, 0.18);
+    Normalize(out, 0.89f);
+    return out;
+}
+
+std::vector<float> Music() {
+    // Four calm bars, Am7 - Fmaj7 - Cmaj7 - G6, with a pad, an eighth-note electric-piano
+    // arpeggio, bass, a soft kick and shaker. Every note and effect tail wraps round the
+    // loop, so the end runs into the start exactly as any bar runs into the next.
+    const double beatSec = 60.0 / MUSIC_BPM;
+    const double barSec = 4.0 * beatSec;
+    const long beatFrames = std::lround(beatSec * SAMPLE_RATE);
+    const long barFrames = 4 * beatFrames;
+    std::vector<float> pad(static_cast<size_t>(MUSIC_BARS * barFrames), 0.0f);
+    std::vector<float> arp = pad, rhythm = pad;
+
+    struct Chord {
+        double bass;
+        std::array<double, 4> pad;
+        std::array<double, 5> arp;
+    };
+    constexpr std::array<Chord, MUSIC_BARS> CHORDS = {{
+        {45, {57, 60, 64, 67}, {69, 72, 76, 79, 81}},  // Am7
+        {41, {53, 57, 60, 64}, {65, 69, 72, 76, 77}},  // Fmaj7
+        {48, {52, 55, 59, 64}, {64, 67, 71, 72, 76}},  // Cmaj7
+        {43, {55, 59, 62, 64}, {62, 67, 71, 74, 76}},  // G6
+    }};
+    constexpr std::array<int, 8> ARP_ORDER = {0, 1, 2, 3, 4, 3, 2, 1};
+    constexpr std::array<float, 8> ARP_LEVEL = {1.0f, 0.62f, 0.78f, 0.62f, 0.9f, 0.6f, 0.75f, 0.6f};
+
+    Noise random(51);
+    for (int bar = 0; bar < MUSIC_BARS; ++bar) {
+        const Chord& chord = CHORDS[static_cast<size_t>(bar)];
+        const long barAt = bar * barFrames;
+
+        // Pad: two detuned additive voices per note, slow swell, released into the next bar.
+        for (double note : chord.pad) {
+            auto voice = Silence(barSec + 1.6);
+            for (double detuneCents : {-4.0, 4.0}) {
+                const double hz = MidiToHz(note + detuneCents / 100.0);
+                for (int h = 1; h <= 7; ++h) {
+                    const double level = (1.0 / h) / (1.0 + std::pow(h * hz / 1400.0, 2.0));
+                    const double phase = random.Uniform(0.0, TWO_PI);
+                    for (size_t i = 0; i < voice.size(); ++i) {
+                        const double t = TimeOf(i);
+                        voice[i] += static_cast<float>(level * std::sin(TWO_PI * h * hz * t + phase));
+                    }
+                }
+            }
+            for (size_t i = 0; i < voice.size(); ++i) {
+                const double t = TimeOf(i);
+                const double release = t < barSec ? 1.0 : std::exp(-(t - barSec) / 0.35);
+                voice[i] *= static_cast<float>(0.05 * Attack(t, 0.6) * release);
+            }
+            AddWrapped(pad, voice, barAt);
+        }
+
+        // Arpeggio: an FM electric piano on every eighth.
+        for (int step = 0; step < 8; ++step) {
+            const double hz = MidiToHz(chord.arp[static_cast<size_t>(ARP_ORDER[static_cast<size_t>(step)])]);
+            auto note = FmTone(1.8, hz, 1.0, 1.7, 0.1, 0.002, 0.42);
+            AddAt(note, FmTone(1.8, hz, 4.0, 0.5, 0.03, 0.001, 0.06), 0, 0.15f);
+            for (float& s : note) s *= 0.2f * ARP_LEVEL[static_cast<size_t>(step)];
+            AddWrapped(arp, note, barAt + step * beatFrames / 2);
+        }
+
+        // Bass on beats one and three, a kick under it, a shaker on the off-beats.
+        for (int half = 0; half < 2; ++half) {
+            const long at = barAt + half * 2 * beatFrames;
+            const double hz = MidiToHz(chord.bass);
+            auto bass = Silence(2.0 * beatSec + 0.5);
+            for (size_t i = 0; i < bass.size(); ++i) {
+                const double t = TimeOf(i);
+                const double release = t < 2.0 * beatSec - 0.08 ? 1.0 : std::exp(-(t - (2.0 * beatSec - 0.08)) / 0.05);
+                const double tone = std::sin(TWO_PI * hz * t) + 0.25 * std::sin(TWO_PI * 2.0 * hz * t) +
+                                    0.08 * std::sin(TWO_PI * 3.0 * hz * t);
+                bass[i] = static_cast<float>(0.2 * tone * Attack(t, 0.012) * (0.55 + 0.45 * std::exp(-t / 0.4)) *
+                                             release);
+            }
+            AddWrapped(rhythm, bass, at);
+            auto kick = Glide(0.5, 120.0, 46.0, 0.035, 0.002, 0.13);
+            for (float& s : kick) s *= 0.28f;
+            AddWrapped(rhythm, kick, at);
+        }
+        for (int beat = 0; beat < 4; ++beat) {
+            auto shaker = NoiseBurst(0.12, Biquad::HighPass(7000.0, 0.7), 60 + static_cast<std::uint32_t>(bar * 4 + beat),
+                                     0.004, 0.022);
+            for (float& s : shaker) s *= beat % 2 == 1 ? 0.09f : 0.06f;
+            AddWrapped(rhythm, shaker, barAt + beat * beatFrames + beatFrames / 2);
+        }
+    }
+
+    // A dotted-eighth echo on the arpeggio, darker on each repeat.
+    {
+        const size_t delay = static_cast<size_t>(std::lround(0.75 * beatSec * SAMPLE_RATE));
+        std::vector<float> line(delay, 0.0f);
+        size_t at = 0;
+        Biquad damping = Biquad::LowPass(2500.0, 0.7);
+        ProcessLooped(arp, [&](float x) {
+            const float echoed = line[at];
+            line[at] = x + 0.38f * damping.Process(echoed);
+            at = (at + 1) % delay;
+            return x + 0.45f * echoed;
+        });
+    }
+
+    std::vector<float> out(pad.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = pad[i] + arp[i] + rhythm[i];
+
+    // A little room: four damped combs into two allpasses, mixed in quietly.
+    {
+        struct Comb {
+            std::vector<float> line;
+            size_t at = 0;
+            float memory = 0.0f;
+        };
+        std::array<Comb, 4> combs;
+        const std::array<double, 4> COMB_SEC = {0.0297, 0.0371, 0.0411, 0.0437};
+        for (size_t c = 0; c < combs.size(); ++c)
+            combs[c].line.assign(static_cast<size_t>(COMB_SEC[c] * SAMPLE_RATE), 0.0f);
+        struct Allpass {
+            std::vector<float> line;
+            size_t at = 0;
+        };
+        std::array<Allpass, 2> allpasses;
+        allpasses[0].line.assign(static_cast<size_t>(0.005 * SAMPLE_RATE), 0.0f);
+        allpasses[1].line.assign(static_cast<size_t>(0.0017 * SAMPLE_RATE), 0.0f);
+        ProcessLooped(out, [&](float x) {
+            float wet = 0.0f;
+            for (auto& comb : combs) {
+                const float y = comb.line[comb.at];
+                comb.memory = 0.6f * y + 0.4f * comb.memory;
+                comb.line[comb.at] = x + 0.78f * comb.memory;
+                comb.at = (comb.at + 1) % comb.line.size();
+                wet += y;
+            }
+            wet *= 0.25f;
+            for (auto& ap : allpasses) {
+                const float delayed = ap.line[ap.at];
+                const float input = wet + 0.5f * delayed;
+                ap.line[ap.at] = input;
+                ap.at = (ap.at + 1) % ap.line.size();
+                wet = delayed - 0.5f * input;
+            }
+            return x + 0.22f * wet;
+        });
+    }
+
+    // Start the file on an upward zero crossing near the downbeat: the loop stays seamless and
+    // the first time it plays it starts without a step.
+    const long search = SAMPLE_RATE / 200;
+    const long n = static_cast<long>(out.size());
+    long best = 0;
+    float bestLevel = 1e9f;
+    for (long k = -search; k <= search; ++k) {
+        const long i = (k + n) % n;
+        const long previous = (i - 1 + n) % n;
+        if (out[static_cast<size_t>(previous)] <= 0.0f && out[static_cast<size_t>(i)] > 0.0f) {
+            const float level = std::fabs(out[static_cast<size_t>(previous)]) + std::fabs(out[static_cast<size_t>(i)]);
+            if (level < bestLevel) {
+                bestLevel = level;
+                best = i;
+            }
+        }
+    }
+    std::rotate(out.begin(), out.begin() + best, out.end());
+    Normalize(out, 0.7f);
+    return out;
+}
+
+}  // namespace sfx

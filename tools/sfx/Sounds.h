@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+namespace sfx {
+
+// Each returns mono samples at SAMPLE_RATE, peak-normalised, starting and ending in silence
+// (the music instead repeats seamlessly: its last sample leads straight into its first).
+std::vector<float> Smash();
+std::vector<float> Bounce();
+std::vector<float> Hit();
+std::vector<float> Death();
+std::vector<float> Win();
+std::vector<float> Music();
+
+// The music loop: its tempo and its length in bars of four beats.
+constexpr double MUSIC_BPM = 90.0;
+constexpr int MUSIC_BARS = 4;
+
+}  // namespace sfx

@@ -1,0 +1,66 @@
+// ringfall-sfx [output folder]: synthesises the game's sounds and writes them as WAV files
+// (default: the source tree's assets/Sounds), then prints the measurements that stand in for
+// listening: length, peak and RMS level, and for the music loop the step across its seam.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Dsp.h"
+#include "Sounds.h"
+#include "WavFile.h"
+
+namespace {
+
+struct Sound {
+    const char* file;
+    std::function<std::vector<float>()> make;
+    bool loops;
+};
+
+double Db(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -999.0; }
+
+void Report(const Sound& sound, const std::vector<float>& samples) {
+    double peak = 0.0, sumSquares = 0.0, largestStep = 0.0;
+    int clipped = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double s = samples[i];
+        peak = std::max(peak, std::fabs(s));
+        sumSquares += s * s;
+        if (std::fabs(s) >= 0.999) ++clipped;
+        if (i > 0) largestStep = std::max(largestStep, std::fabs(s - samples[i - 1]));
+    }
+    const double rms = std::sqrt(sumSquares / std::max<size_t>(1, samples.size()));
+    std::printf("%-10s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  clipped %d  first %+.4f last %+.4f", sound.file,
+                static_cast<double>(samples.size()) / sfx::SAMPLE_RATE, Db(peak), Db(rms), clipped,
+                static_cast<double>(samples.front()), static_cast<double>(samples.back()));
+    if (sound.loops) {
+        const double seam = std::fabs(samples.front() - samples.back());
+        std::printf("  seam step %.4f (largest step inside %.4f)", seam, largestStep);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string folder = argc > 1 ? argv[1] : RINGFALL_SOUNDS_DIR;
+    const std::vector<Sound> sounds = {
+        {"smash.wav", sfx::Smash, false}, {"bounce.wav", sfx::Bounce, false}, {"hit.wav", sfx::Hit, false},
+        {"death.wav", sfx::Death, false}, {"win.wav", sfx::Win, false},       {"music.wav", sfx::Music, true},
+    };
+    int failures = 0;
+    for (const Sound& sound : sounds) {
+        const std::vector<float> samples = sound.make();
+        const std::string path = folder + "/" + sound.file;
+        if (!sfx::WriteWav(path, samples, sfx::SAMPLE_RATE)) {
+            std::fprintf(stderr, "ringfall-sfx: cannot write %s\n", path.c_str());
+            ++failures;
+            continue;
+        }
+        Report(sound, samples);
+    }
+    return failures == 0 ? 0 : 1;
+}
