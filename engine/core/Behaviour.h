@@ -65,8 +65,6 @@ public:
     void CancelInvoke();
     bool IsInvoking(const std::string& methodName) const;
 
-    const char* TypeName() const override { return "Behaviour"; }
-
 protected:
     Behaviour() = default;
 

@@ -29,8 +29,8 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // The class name shown by scene dumps; derived classes return their own.
-    virtual const char* TypeName() const { return "Component"; }
+    // The class name without its namespace ("PlayerController"), for dumps and log lines.
+    std::string ClassName() const;
 
 protected:
     Component() = default;

@@ -233,7 +233,7 @@ void Runtime::RunInvokes() {
             invocations[i].dead = true;
         }
         if (!owner->CallMethod(method))
-            Log::Warning("Trying to Invoke method: " + std::string(owner->TypeName()) + "." + method +
+            Log::Warning("Trying to Invoke method: " + owner->ClassName() + "." + method +
                          " couldn't be called.");
     }
     std::erase_if(invocations, [](const Invocation& inv) { return inv.dead; });

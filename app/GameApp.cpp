@@ -1,0 +1,121 @@
+#include "app/GameApp.h"
+
+#include <csignal>
+#include <fstream>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "content/GameContent.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/script/ScriptParser.h"
+#include "engine/script/ScriptRunner.h"
+
+using namespace engine;
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+void OnStopSignal(int) { stopSignal = 1; }
+
+std::optional<ScreenRect> ParseSafeArea(const std::string& text) {
+    ScreenRect r;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r.x, &r.y, &r.width, &r.height, &tail) != 4) return std::nullopt;
+    if (r.width <= 0 || r.height <= 0) return std::nullopt;
+    return r;
+}
+
+}  // namespace
+
+GameApp::GameApp(Options o) : options(std::move(o)) {}
+
+bool GameApp::Prepare() {
+    if (options.headless || !options.scriptFile.empty()) Log::SetConsoleToStdout(true);
+    if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
+    Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(Application::persistentDataPath(), ec);
+    Log::SetLogFile(Application::persistentDataPath() + "/ringfall.log");
+    if (options.seed) Random::InitState(*options.seed);
+    if (!options.safeArea.empty()) {
+        const std::optional<ScreenRect> area = ParseSafeArea(options.safeArea);
+        if (!area) {
+            Log::Error("--safe-area takes X,Y,W,H with a positive width and height, e.g. 0,60,540,840");
+            return false;
+        }
+        Screen::SetSafeArea(*area);
+    }
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    return true;
+}
+
+int GameApp::Run() {
+    if (!Prepare()) return 2;
+    return RunHeadless();
+}
+
+int GameApp::RunHeadless() {
+    std::unique_ptr<ScriptRunner> runner;
+    Script script;
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile);
+        if (!in) {
+            Log::Error("cannot read script " + options.scriptFile);
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptParser::Result parsed = ScriptParser::Parse(text.str());
+        if (!parsed.ok) {
+            Log::Error(parsed.error);
+            return 2;
+        }
+        script = std::move(parsed.script);
+    }
+
+    Runtime runtime;
+    PlayerPrefs::Open(Application::persistentDataPath());
+    // Saved state is written when the game goes to the background and when it quits.
+    runtime.applicationPauseChanged.Add([](bool paused) {
+        if (paused) PlayerPrefs::Save();
+    });
+    runtime.applicationQuitting.Add([] { PlayerPrefs::Save(); });
+
+    content::RegisterGameContent();
+    if (!options.scriptFile.empty()) {
+        ScriptRunner::Hooks hooks;
+        hooks.output = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+        runner = std::make_unique<ScriptRunner>(std::move(script), std::move(hooks));
+        runtime.AddSystem(runner.get());
+    }
+    SceneManager::LoadScene(0);
+
+    long long frames = 0;
+    while (!runtime.quitRequested()) {
+        if (stopSignal) {
+            runtime.Quit();
+            break;
+        }
+        runtime.Frame(options.frameDtSec);
+        if (options.maxFrames >= 0 && ++frames >= options.maxFrames) runtime.Quit();
+    }
+    if (runner) runtime.RemoveSystem(runner.get());
+    runtime.UnloadAll();
+    PlayerPrefs::Close();
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+bool ToDouble(std::string_view text, double& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+template <typename T>
+bool ToInteger(std::string_view text, T& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string Options::HelpText() {
+    return "Usage: ringfall [options]\n"
+           "\n"
+           "  --help                 show this list and exit\n"
+           "  --version              print the version and exit\n"
+           "  --headless             run the real scenes with no window, no GL and silent audio,\n"
+           "                         on a manual clock\n"
+           "  --script FILE          play a script of commands (see docs/scripting.md); the game\n"
+           "                         exits when the script ends\n"
+           "  --dt SECONDS           seconds per frame of the headless clock (default 1/60)\n"
+           "  --frames N             stop after N frames\n"
+           "  --seed N               make every random draw repeatable\n"
+           "  --data-dir DIR         keep saved state in DIR (default $XDG_DATA_HOME/ringfall)\n"
+           "  --assets DIR           read the game's files from DIR (default: the assets/ folder)\n"
+           "  --safe-area X,Y,W,H    pretend the screen's safe area is this rectangle (pixels,\n"
+           "                         origin bottom left), for checking notched layouts\n";
+}
+
+Options Options::Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](const char* name) -> std::string_view {
+            if (i + 1 >= argc) {
+                o.errors.push_back(std::string(name) + " needs a value");
+                return {};
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--script") {
+            o.scriptFile = std::string(value("--script"));
+        } else if (arg == "--data-dir") {
+            o.dataDir = std::string(value("--data-dir"));
+        } else if (arg == "--assets") {
+            o.assetsDir = std::string(value("--assets"));
+        } else if (arg == "--dt") {
+            const std::string_view v = value("--dt");
+            if (!v.empty() && (!ToDouble(v, o.frameDtSec) || o.frameDtSec <= 0.0 || o.frameDtSec > 1.0))
+                o.errors.push_back("--dt takes seconds between 0 and 1");
+        } else if (arg == "--frames") {
+            const std::string_view v = value("--frames");
+            if (!v.empty() && (!ToInteger(v, o.maxFrames) || o.maxFrames < 0))
+                o.errors.push_back("--frames takes a whole number");
+        } else if (arg == "--seed") {
+            const std::string_view v = value("--seed");
+            unsigned seed = 0;
+            if (!v.empty() && !ToInteger(v, seed))
+                o.errors.push_back("--seed takes a whole number");
+            else if (!v.empty())
+                o.seed = seed;
+        } else if (arg == "--safe-area") {
+            o.safeArea = std::string(value("--safe-area"));
+        } else {
+            o.errors.push_back("unknown option '" + std::string(arg) + "' (see --help)");
+        }
+    }
+    return o;
+}

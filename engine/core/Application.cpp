@@ -1,0 +1,110 @@
+#include "engine/core/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+std::string& DataPath() {
+    static std::string path = Application::DefaultDataPath();
+    return path;
+}
+
+std::function<bool(const std::string&)>& UrlOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+
+bool IsWebAddress(const std::string& url) {
+    auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
+    if (!startsWith("https://") && !startsWith("http://")) return false;
+    // Control characters and spaces never belong in an address handed to the browser.
+    for (unsigned char c : url)
+        if (c < 0x21 || c == 0x7f) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Application::version() { return RINGFALL_VERSION; }
+
+std::string Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ringfall";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/ringfall";
+    return "ringfall-data";
+}
+
+const std::string& Application::persistentDataPath() { return DataPath(); }
+
+void Application::SetPersistentDataPath(std::string path) { DataPath() = std::move(path); }
+
+void Application::Quit() {
+    if (Runtime* runtime = Runtime::Current()) runtime->Quit();
+}
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("Application: refusing to open '" + url + "': only http and https addresses are opened");
+        return false;
+    }
+    if (!UrlOpener()) {
+        Log::Info("Application: open " + url);
+        return true;
+    }
+    return UrlOpener()(url);
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { UrlOpener() = std::move(opener); }
+
+std::string Application::deviceUniqueIdentifier() {
+    static std::string cached;
+    static std::string cachedFor;
+    if (!cached.empty() && cachedFor == DataPath()) return cached;
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(DataPath()) / "device-id";
+    std::string id;
+    {
+        std::ifstream in(file);
+        std::getline(in, id);
+    }
+    const bool valid = id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (!valid) {
+        std::random_device device;
+        static const char* HEX = "0123456789abcdef";
+        id.clear();
+        for (int i = 0; i < 32; ++i) id.push_back(HEX[device() % 16]);
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        std::ofstream out(file, std::ios::trunc);
+        out << id << "\n";
+        if (!out) Log::Warning("Application: could not keep the device identifier in " + file.string());
+    }
+    cached = id;
+    cachedFor = DataPath();
+    return id;
+}
+
+bool Application::isMobilePlatform() {
+#ifdef __ANDROID__
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string Application::platform() {
+#ifdef __ANDROID__
+    return "Android";
+#else
+    return "LinuxPlayer";
+#endif
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class ScriptCommandKind {
+    Wait,        // wait SECONDS
+    Frames,      // frames N
+    Press,       // press: hold the pointer for play (clicks no UI)
+    Release,     // release
+    Tap,         // tap X Y: press and release at screen pixels (origin top left)
+    Click,       // click NAME: tap the centre of the active button with that object name
+    PrefInt,     // pref-int KEY VALUE
+    PrefFloat,   // pref-float KEY VALUE
+    PrefString,  // pref-str KEY TEXT
+    DumpScene,   // dump scene
+    DumpPrefs,   // dump prefs
+    Screenshot,  // screenshot FILE
+    Quit,        // quit
+};
+
+struct ScriptCommand {
+    ScriptCommandKind kind;
+    int line = 0;
+    double number = 0.0;  // seconds, frame count, or the value of pref-int / pref-float
+    float x = 0.0f, y = 0.0f;
+    std::string key;   // preference key, button name or file
+    std::string text;  // pref-str text
+};
+
+// A parsed timeline of commands, one per line of the script file.
+struct Script {
+    std::vector<ScriptCommand> commands;
+};
+
+}  // namespace engine

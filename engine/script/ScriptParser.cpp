@@ -1,0 +1,129 @@
+#include "engine/script/ScriptParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Splits on spaces and tabs; the text of pref-str keeps its inner spaces.
+std::vector<std::string_view> Words(std::string_view line, size_t maxWords) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        if (words.size() + 1 == maxWords) {
+            std::string_view rest = line.substr(i);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+            words.push_back(rest);
+            break;
+        }
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+bool ToDouble(std::string_view text, double& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+bool ToInt(std::string_view text, long long& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+ScriptParser::Result ScriptParser::Parse(std::string_view text) {
+    Result result;
+    int lineNumber = 0;
+    size_t start = 0;
+    auto fail = [&](const std::string& why) {
+        result.ok = false;
+        result.errorLine = lineNumber;
+        result.error = "script line " + std::to_string(lineNumber) + ": " + why;
+        result.script.commands.clear();
+        return result;
+    };
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::vector<std::string_view> w = Words(line, 0);
+        if (w.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        const std::string_view cmd = w[0];
+        ScriptCommand c{ScriptCommandKind::Quit};
+        c.line = lineNumber;
+        auto need = [&](size_t args) { return w.size() == args + 1; };
+        if (cmd == "wait") {
+            c.kind = ScriptCommandKind::Wait;
+            if (!need(1) || !ToDouble(w[1], c.number) || c.number < 0) return fail("wait takes seconds (a number >= 0)");
+        } else if (cmd == "frames") {
+            long long n = 0;
+            c.kind = ScriptCommandKind::Frames;
+            if (!need(1) || !ToInt(w[1], n) || n < 0 || n > 100000000) return fail("frames takes a whole number >= 0");
+            c.number = static_cast<double>(n);
+        } else if (cmd == "press" || cmd == "release" || cmd == "quit") {
+            if (!need(0)) return fail(std::string(cmd) + " takes no arguments");
+            c.kind = cmd == "press" ? ScriptCommandKind::Press
+                     : cmd == "release" ? ScriptCommandKind::Release
+                                        : ScriptCommandKind::Quit;
+        } else if (cmd == "tap") {
+            double x = 0, y = 0;
+            c.kind = ScriptCommandKind::Tap;
+            if (!need(2) || !ToDouble(w[1], x) || !ToDouble(w[2], y)) return fail("tap takes X Y in screen pixels");
+            c.x = static_cast<float>(x);
+            c.y = static_cast<float>(y);
+        } else if (cmd == "click") {
+            c.kind = ScriptCommandKind::Click;
+            if (!need(1)) return fail("click takes one object name");
+            c.key = std::string(w[1]);
+        } else if (cmd == "pref-int" || cmd == "pref-float") {
+            c.kind = cmd == "pref-int" ? ScriptCommandKind::PrefInt : ScriptCommandKind::PrefFloat;
+            if (!need(2)) return fail(std::string(cmd) + " takes KEY VALUE");
+            c.key = std::string(w[1]);
+            if (c.kind == ScriptCommandKind::PrefInt) {
+                long long v = 0;
+                if (!ToInt(w[2], v) || v < INT32_MIN || v > INT32_MAX) return fail("pref-int takes a 32-bit integer");
+                c.number = static_cast<double>(v);
+            } else if (!ToDouble(w[2], c.number)) {
+                return fail("pref-float takes a number");
+            }
+        } else if (cmd == "pref-str") {
+            std::vector<std::string_view> w3 = Words(line, 3);
+            c.kind = ScriptCommandKind::PrefString;
+            if (w3.size() < 2) return fail("pref-str takes KEY TEXT");
+            c.key = std::string(w3[1]);
+            c.text = w3.size() == 3 ? std::string(w3[2]) : std::string();
+        } else if (cmd == "dump") {
+            if (!need(1) || (w[1] != "scene" && w[1] != "prefs")) return fail("dump takes 'scene' or 'prefs'");
+            c.kind = w[1] == "scene" ? ScriptCommandKind::DumpScene : ScriptCommandKind::DumpPrefs;
+        } else if (cmd == "screenshot") {
+            c.kind = ScriptCommandKind::Screenshot;
+            if (!need(1)) return fail("screenshot takes one file name");
+            c.key = std::string(w[1]);
+        } else {
+            return fail("unknown command '" + std::string(cmd) + "'");
+        }
+        result.script.commands.push_back(std::move(c));
+        if (end == text.size()) break;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace engine
