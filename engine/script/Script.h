@@ -22,7 +22,7 @@ enum class ScriptCommandKind {
 };
 
 struct ScriptCommand {
-    ScriptCommandKind kind;
+    ScriptCommandKind kind = ScriptCommandKind::Quit;
     int line = 0;
     double number = 0.0;  // seconds, frame count, or the value of pref-int / pref-float
     float x = 0.0f, y = 0.0f;

@@ -66,7 +66,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
             continue;
         }
         const std::string_view cmd = w[0];
-        ScriptCommand c{ScriptCommandKind::Quit};
+        ScriptCommand c;
         c.line = lineNumber;
         auto need = [&](size_t args) { return w.size() == args + 1; };
         if (cmd == "wait") {
