@@ -42,7 +42,7 @@ void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems, system); }
 // on this one thread, in this order.
 void Runtime::Frame(double unscaledDeltaSec) {
     // 1. Platform events: pointer, keys, focus, quit.
-    for (FrameSystem* s : systems) s->OnPlatformEvents();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnPlatformEvents();
 
     // 2. Time. The cap keeps a long stall (a breakpoint, a load) from becoming one huge step.
     Time::State& t = Time::state;
@@ -64,7 +64,7 @@ void Runtime::Frame(double unscaledDeltaSec) {
 
     // 5. Tweens (before routines: a tween and a wait of the same length end in the same
     //    frame, the tween's completion first).
-    for (FrameSystem* s : systems) s->OnTweens(scaled, unscaled);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnTweens(scaled, unscaled);
 
     // 6. Timed routines whose wait is over; delayed calls that are due.
     routines.Resume();
@@ -72,17 +72,17 @@ void Runtime::Frame(double unscaledDeltaSec) {
 
     // 7. LateUpdate; animators, particles and trails advance.
     LateUpdateAll();
-    for (FrameSystem* s : systems) s->OnAdvance(scaled, unscaled);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAdvance(scaled, unscaled);
 
     // 8. Render.
-    for (FrameSystem* s : systems) s->OnRender();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
 
     // 9. Deferred destruction last, so that nothing deleted is touched by a phase above;
     //    then a requested scene load takes effect.
     FlushDestroyed(scaled);
     ProcessSceneLoads();
     CompactBehaviours();
-    for (FrameSystem* s : systems) s->OnFrameEnd();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnFrameEnd();
 }
 
 void Runtime::FixedSteps(float scaledDelta) {
@@ -98,7 +98,7 @@ void Runtime::FixedSteps(float scaledDelta) {
             Behaviour* b = behaviours[i];
             if (b && b->started) b->FixedUpdate();
         }
-        for (FrameSystem* s : systems) s->OnFixedStep(Time::FIXED_DELTA_TIME);
+        for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnFixedStep(Time::FIXED_DELTA_TIME);
         Time::state.inFixedStep = false;
     }
     if (fixedAccumulator < 0.0f) fixedAccumulator = 0.0f;
@@ -365,7 +365,7 @@ void Runtime::LoadSceneNow(int buildIndex) {
         Log::Error("Cannot load scene with build index " + std::to_string(buildIndex) + ": it is not in the build list");
         return;
     }
-    for (FrameSystem* s : systems) s->OnSceneUnloading();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneUnloading();
     // Unload every scene but the persistent one.
     for (auto& scene : scenes) {
         if (scene.get() == persistentScene) continue;
@@ -392,7 +392,7 @@ void Runtime::SetApplicationPaused(bool paused) {
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = behaviours[i]) b->OnApplicationPause(paused);
-    for (FrameSystem* s : systems) s->OnApplicationPause(paused);
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnApplicationPause(paused);
     applicationPauseChanged.Raise(paused);
 }
 
@@ -402,7 +402,7 @@ void Runtime::Quit() {
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = behaviours[i]) b->OnApplicationQuit();
-    for (FrameSystem* s : systems) s->OnApplicationQuit();
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnApplicationQuit();
     applicationQuitting.Raise();
 }
 
