@@ -16,6 +16,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/backend/headless/HeadlessEvents.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/script/ScriptParser.h"
 #include "engine/script/ScriptRunner.h"
@@ -92,9 +95,20 @@ int GameApp::RunHeadless() {
     });
     runtime.applicationQuitting.Add([] { PlayerPrefs::Save(); });
 
+    HeadlessEvents events;
+    runtime.AddSystem(&events);
     content::RegisterGameContent();
     if (!options.scriptFile.empty()) {
         ScriptRunner::Hooks hooks;
+        hooks.holdForPlay = [](bool down) { Input::SetKey(KeyCode::Space, down); };
+        hooks.pointer = [](bool down, float x, float y) {
+            Input::SetPointer(down, x, static_cast<float>(Screen::height()) - y);
+        };
+        hooks.buttonCenter = [](const std::string& name) -> std::optional<std::pair<float, float>> {
+            const std::optional<glm::vec2> at = EventSystem::ScreenCenterOf(EventSystem::FindButtonByName(name));
+            if (!at) return std::nullopt;
+            return std::make_pair(at->x, static_cast<float>(Screen::height()) - at->y);
+        };
         hooks.output = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
@@ -103,6 +117,9 @@ int GameApp::RunHeadless() {
         runner = std::make_unique<ScriptRunner>(std::move(script), std::move(hooks));
         runtime.AddSystem(runner.get());
     }
+    // The event system reads the pointer after the script has fed this frame's input.
+    EventSystem eventSystem;
+    runtime.AddSystem(&eventSystem);
     SceneManager::LoadScene(0);
 
     long long frames = 0;
@@ -115,6 +132,8 @@ int GameApp::RunHeadless() {
         if (options.maxFrames >= 0 && ++frames >= options.maxFrames) runtime.Quit();
     }
     if (runner) runtime.RemoveSystem(runner.get());
+    runtime.RemoveSystem(&eventSystem);
+    runtime.RemoveSystem(&events);
     runtime.UnloadAll();
     PlayerPrefs::Close();
     return 0;

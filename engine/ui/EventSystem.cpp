@@ -1,0 +1,156 @@
+#include "engine/ui/EventSystem.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+EventSystem* current = nullptr;
+
+// Children first, last child first: the reverse of drawing order, so the first hit is the topmost.
+GameObject* RaycastIn(GameObject* object, const RectPlacement& placement, UiGroupState state, glm::vec2 point) {
+    state = state.Under(object);
+    Transform* t = object->transform();
+    for (int i = t->childCount() - 1; i >= 0; --i) {
+        GameObject* child = t->GetChild(i)->gameObject();
+        if (!child->activeSelf()) continue;
+        if (GameObject* hit = RaycastIn(child, RectTransform::PlaceChild(child, placement), state, point)) return hit;
+    }
+    if (!state.blocksRaycasts) return nullptr;
+    const auto& components = object->Components();
+    for (size_t i = components.size(); i-- > 0;) {
+        const auto* graphic = dynamic_cast<const Graphic*>(components[i].get());
+        if (graphic && graphic->raycastTarget() && graphic->isActiveAndEnabled() &&
+            placement.ContainsScreenPoint(point))
+            return object;
+    }
+    return nullptr;
+}
+
+const Canvas* RootCanvasAbove(const GameObject* object) {
+    for (const Transform* t = object->transform(); t; t = t->parent()) {
+        const Canvas* canvas = t->gameObject()->GetComponent<Canvas>();
+        if (canvas && canvas->IsRootCanvas()) return canvas;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem::EventSystem() : previous(current) { current = this; }
+
+EventSystem::~EventSystem() {
+    if (Runtime* runtime = Runtime::Current()) runtime->RemoveSystem(this);
+    if (current == this) current = previous;
+}
+
+EventSystem* EventSystem::Current() { return current; }
+
+void EventSystem::OnPlatformEvents() {
+    bool sawEvent = false;
+    bool eventOverUi = false;
+    for (int i = 0; i < Input::PointerEventCount(); ++i) {
+        const PointerEvent& e = Input::GetPointerEvent(i);
+        if (e.serial <= lastSerial) continue;  // already handled: nobody began a new input frame since
+        lastSerial = e.serial;
+        sawEvent = true;
+        const bool overUi = Raycast(e.position) != nullptr;
+        eventOverUi = eventOverUi || overUi;
+        if (e.down) {
+            pressOverUi = overUi;
+            Press(e.position);
+        } else {
+            Release(e.position);
+        }
+    }
+    if (Input::PointerHeld()) {
+        if (Selectable* s = pressed.Get()) s->SetPointerInside(HandlerOf(Raycast(Input::mousePosition())) == s);
+        pointerOverUi = sawEvent ? eventOverUi : pressOverUi;
+    } else {
+        pointerOverUi = sawEvent && eventOverUi;
+    }
+}
+
+void EventSystem::OnSceneUnloading() {
+    pressed.Reset();
+    pointerOverUi = false;
+    pressOverUi = false;
+}
+
+void EventSystem::Press(glm::vec2 position) {
+    // A release we never saw (focus lost mid-press) must not leave the old control held.
+    if (Selectable* old = pressed.Get()) old->OnPointerUp();
+    Selectable* handler = HandlerOf(Raycast(position));
+    pressed = handler;
+    if (handler) handler->OnPointerDown();
+}
+
+void EventSystem::Release(glm::vec2 position) {
+    Selectable* s = pressed.Get();
+    pressed.Reset();
+    if (!s) return;
+    s->OnPointerUp();
+    if (HandlerOf(Raycast(position)) == s && s->IsInteractable()) s->OnPointerClick();
+}
+
+GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
+    static std::vector<Canvas*> canvases;
+    Canvas::CollectRootCanvases(canvases);
+    for (size_t i = canvases.size(); i-- > 0;) {
+        Canvas* canvas = canvases[i];
+        if (GameObject* hit = RaycastIn(canvas->gameObject(), canvas->Placement(), UiGroupState{}, screenPoint))
+            return hit;
+    }
+    return nullptr;
+}
+
+Selectable* EventSystem::HandlerOf(GameObject* hit) {
+    for (const GameObject* g = hit; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
+        for (const auto& c : g->Components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
+    }
+    return nullptr;
+}
+
+GameObject* EventSystem::FindButtonByName(const std::string& name) {
+    GameObject* found = nullptr;
+    GameObject::VisitAll([&](GameObject* g) {
+        if (found || !g->activeInHierarchy() || g->name() != name) return;
+        for (const auto& c : g->Components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) {
+                found = g;
+                return;
+            }
+    });
+    return found;
+}
+
+std::optional<glm::vec2> EventSystem::ScreenCenterOf(const GameObject* object) {
+    if (!object || !object->activeInHierarchy() || !RootCanvasAbove(object)) return std::nullopt;
+    return RectTransform::PlacementOf(object).OnScreen().center();
+}
+
+bool EventSystem::Click(const std::string& name) {
+    GameObject* button = FindButtonByName(name);
+    const std::optional<glm::vec2> center = ScreenCenterOf(button);
+    if (!center) {
+        Log::Error("click: no active button named \"" + name + "\"");
+        return false;
+    }
+    Input::SetPointer(true, center->x, center->y);
+    Input::SetPointer(false, center->x, center->y);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+// A label drawn in its rectangle with the UI system's fonts. Sizes are canvas units, so text
+// scales with the canvas; glyphs are rasterised at the resulting pixel size. The layout is
+// redone only when the text, a style field or the rectangle's pixel size changes; moving the
+// rectangle reuses it. Right-to-left text arrives already shaped and in visual order and is
+// drawn in the order given. Best fit shrinks the size from maxSize down to minSize until the
+// text fits. Texts take pointer hits like any graphic unless raycastTarget is cleared.
+class Text : public Graphic {
+public:
+    const std::string& text() const { return content; }
+    void SetText(std::string_view value);
+
+    float fontSize() const { return size; }
+    void SetFontSize(float value);
+    TextAnchor alignment() const { return anchor; }
+    void SetAlignment(TextAnchor value);
+    FontStyle fontStyle() const { return style; }
+    void SetFontStyle(FontStyle value);
+    bool bold() const { return style == FontStyle::Bold; }
+    void SetBold(bool value) { SetFontStyle(value ? FontStyle::Bold : FontStyle::Regular); }
+    bool wrap() const { return wrapLines; }
+    void SetWrap(bool value);
+    float lineSpacing() const { return spacing; }
+    void SetLineSpacing(float value);
+    bool resizeTextForBestFit() const { return bestFit; }
+    void SetResizeTextForBestFit(bool value);
+    float resizeTextMinSize() const { return bestFitMin; }
+    float resizeTextMaxSize() const { return bestFitMax; }
+    void SetResizeTextMinSize(float value);
+    void SetResizeTextMaxSize(float value);
+
+    void Populate(const RectPlacement& placement, UiBuildContext& context) override;
+    bool NeedsTextLayout() const override { return true; }
+
+    // The last layout, in pixels with the origin at the rectangle's top-left corner, y down.
+    const std::vector<GlyphQuad>& glyphs() const { return quads; }
+    const TextLayoutResult& lastLayout() const { return layoutResult; }
+    // How many times the text was laid out (a layout per change, not per frame).
+    int layoutCount() const { return layouts; }
+
+private:
+    std::string content;
+    float size = 14.0f;
+    TextAnchor anchor = TextAnchor::UpperLeft;
+    FontStyle style = FontStyle::Regular;
+    bool wrapLines = true;
+    float spacing = 1.0f;
+    bool bestFit = false;
+    float bestFitMin = 10.0f;
+    float bestFitMax = 40.0f;
+
+    bool dirty = true;
+    float laidWidth = -1.0f;
+    float laidHeight = -1.0f;
+    float laidScale = -1.0f;
+    const TextLayout* laidWith = nullptr;
+    std::vector<GlyphQuad> quads;
+    TextLayoutResult layoutResult;
+    int layouts = 0;
+};
+
+}  // namespace engine

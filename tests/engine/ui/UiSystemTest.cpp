@@ -1,0 +1,261 @@
+#include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "UiTestSupport.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "support/AllocationCounter.h"
+
+using namespace engine;
+using uitest::MakeCanvas;
+using uitest::MakeRect;
+
+namespace {
+
+FontLibrary& Fonts() {
+    static FontLibrary fonts;
+    return fonts;
+}
+
+class UiSystemTest : public ::testing::Test {
+protected:
+    UiSystemTest() { runtime.AddSystem(&ui); }
+
+    Image* MakeImage(glm::vec2 center, glm::vec2 size, GameObject* parent = nullptr) {
+        if (!parent) parent = canvas->gameObject();
+        return MakeRect("Image", parent, center, size)->gameObject()->AddComponent<Image>();
+    }
+
+    // The bounds of every vertex of the list.
+    Rect Bounds() const {
+        const auto& v = ui.drawList().vertices();
+        glm::vec2 lo{1e9f}, hi{-1e9f};
+        for (const UiVertex& x : v) {
+            lo = glm::min(lo, x.position);
+            hi = glm::max(hi, x.position);
+        }
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    // Sum of the triangles' areas.
+    float Area() const {
+        const auto& v = ui.drawList().vertices();
+        const auto& idx = ui.drawList().indices();
+        float area = 0.0f;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const glm::vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+        return area;
+    }
+
+    uitest::ScreenFixture screen;
+    Runtime runtime;
+    UiSystem ui{Fonts()};
+    Canvas* canvas = MakeCanvas();
+};
+
+}  // namespace
+
+TEST_F(UiSystemTest, LinearFillsClipTheQuadAndItsUvFromTheOrigin) {
+    // uv are fractions of the sprite's own rectangle, v down from its top edge.
+    auto texture = std::make_shared<Texture2D>(200, 100);
+    auto sprite = std::make_shared<Sprite>(texture, SpriteRect{100, 0, 100, 100});
+    struct Case {
+        const char* name;
+        Image::FillMethod method;
+        int origin;
+        Rect expected;
+        glm::vec2 uvTopLeft, uvBottomRight;
+    } cases[] = {
+        {"left", Image::FillMethod::Horizontal, Image::ORIGIN_LEFT, {100, 100, 100, 100}, {0, 0}, {0.5f, 1}},
+        {"right", Image::FillMethod::Horizontal, Image::ORIGIN_RIGHT, {200, 100, 100, 100}, {0.5f, 0}, {1, 1}},
+        {"bottom", Image::FillMethod::Vertical, Image::ORIGIN_BOTTOM, {100, 100, 200, 50}, {0, 0.5f}, {1, 1}},
+        {"top", Image::FillMethod::Vertical, Image::ORIGIN_TOP, {100, 150, 200, 50}, {0, 0}, {1, 0.5f}},
+    };
+    Image* image = MakeImage({200, 150}, {200, 100});
+    image->SetSprite(sprite);
+    image->SetType(Image::Type::Filled);
+    image->SetFillAmount(0.5f);
+    for (const Case& c : cases) {
+        image->SetFillMethod(c.method);
+        image->SetFillOrigin(c.origin);
+        ui.Build();
+        ASSERT_EQ(ui.drawList().vertices().size(), 4u) << c.name;
+        const Rect r = Bounds();
+        EXPECT_EQ(r, c.expected) << c.name;
+        // Vertex 1 is the top-left corner, vertex 3 the bottom-right one.
+        EXPECT_EQ(ui.drawList().vertices()[1].uv, c.uvTopLeft) << c.name;
+        EXPECT_EQ(ui.drawList().vertices()[3].uv, c.uvBottomRight) << c.name;
+        ASSERT_EQ(ui.drawList().batches().size(), 1u);
+        EXPECT_EQ(ui.drawList().batches()[0].texture, UiTexture::Of(sprite.get())) << c.name;
+    }
+    image->SetFillAmount(0.0f);
+    ui.Build();
+    EXPECT_TRUE(ui.drawList().empty()) << "an empty fill draws nothing";
+    image->SetFillAmount(3.0f);
+    EXPECT_EQ(image->fillAmount(), 1.0f);
+}
+
+TEST_F(UiSystemTest, PreserveAspectAndSlicedSpritesKeepTheirProportions) {
+    auto texture = std::make_shared<Texture2D>(40, 20);
+    auto wide = std::make_shared<Sprite>(texture, SpriteRect{0, 0, 40, 20});
+    Image* image = MakeImage({300, 300}, {200, 200});
+    image->SetSprite(wide);
+    image->SetPreserveAspect(true);
+    ui.Build();
+    EXPECT_EQ(Bounds(), (Rect{200, 250, 200, 100})) << "2:1 sprite centred in a square";
+
+    auto framed = std::make_shared<Sprite>(texture, SpriteRect{0, 0, 40, 20}, glm::vec2(0.5f), 100.0f,
+                                           glm::vec4(10, 5, 10, 5));
+    image->SetPreserveAspect(false);
+    image->SetSprite(framed);
+    image->SetType(Image::Type::Sliced);
+    ui.Build();
+    const auto& v = ui.drawList().vertices();
+    ASSERT_EQ(v.size(), 9u * 4u);
+    EXPECT_EQ(v[0].position, glm::vec2(200, 200));
+    EXPECT_EQ(v[2].position, glm::vec2(210, 205)) << "the lower-left corner stays 10 x 5";
+    EXPECT_EQ(v[2].uv, glm::vec2(0.25f, 0.75f));
+    EXPECT_EQ(Bounds(), (Rect{200, 200, 200, 200}));
+}
+
+TEST_F(UiSystemTest, RadialFillCoversTheFilledShareOfTheRect) {
+    Image* image = MakeImage({300, 300}, {400, 200});
+    image->SetType(Image::Type::Filled);
+    image->SetFillMethod(Image::FillMethod::Radial360);
+    for (int origin = 0; origin < 4; ++origin) {
+        for (float fill : {0.125f, 0.25f, 0.375f, 0.5f, 0.75f, 0.875f, 1.0f}) {
+            image->SetFillOrigin(origin);
+            image->SetFillAmount(fill);
+            ui.Build();
+            EXPECT_NEAR(Area(), 400.0f * 200.0f * fill, 1.0f) << "origin " << origin << " fill " << fill;
+        }
+    }
+    // A quarter from the top, clockwise, is the upper-right quarter of the rect.
+    image->SetFillOrigin(Image::RADIAL_TOP);
+    image->SetFillAmount(0.25f);
+    ui.Build();
+    EXPECT_EQ(Bounds(), (Rect{300, 300, 200, 100}));
+    image->SetFillClockwise(false);
+    ui.Build();
+    EXPECT_EQ(Bounds(), (Rect{100, 300, 200, 100}));
+}
+
+TEST_F(UiSystemTest, DrawOrderColoursAndBatches) {
+    Canvas* top = MakeCanvas("Top", 1);
+    Image* overlay = MakeImage({50, 50}, {10, 10}, top->gameObject());
+    overlay->SetColor({0, 0, 1, 1});
+    Image* parent = MakeImage({50, 50}, {100, 100});
+    parent->SetColor({1, 0, 0, 1});
+    Image* child = MakeImage({10, 10}, {10, 10}, parent->gameObject());
+    child->SetColor({0, 1, 0, 0.5f});
+    CanvasGroup* group = parent->gameObject()->AddComponent<CanvasGroup>();
+    group->SetAlpha(0.5f);
+    Button* button = parent->gameObject()->AddComponent<Button>();
+
+    ui.Build();
+    const auto& v = ui.drawList().vertices();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].color, (Color{1, 0, 0, 0.5f})) << "parent first, faded by its group";
+    EXPECT_EQ(v[4].color, (Color{0, 1, 0, 0.25f})) << "then its child";
+    EXPECT_EQ(v[8].color, (Color{0, 0, 1, 1})) << "the higher canvas last";
+    ASSERT_EQ(ui.drawList().batches().size(), 1u) << "solid quads share a batch";
+    EXPECT_EQ(ui.drawList().batches()[0].indexCount, 18u);
+
+    button->SetInteractable(false);
+    ui.Build();
+    const Color disabled = button->colors().disabledColor;
+    EXPECT_EQ(ui.drawList().vertices()[0].color, (Color{disabled.r, 0, 0, disabled.a * 0.5f}))
+        << "the disabled tint multiplies onto the target graphic";
+
+    child->gameObject()->SetActive(false);
+    parent->SetEnabled(false);
+    ui.Build();
+    EXPECT_EQ(ui.drawList().vertices().size(), 4u) << "disabled graphics and inactive objects draw nothing";
+}
+
+TEST_F(UiSystemTest, RawImageDrawsItsUvRect) {
+    RawImage* raw = MakeRect("Raw", canvas->gameObject(), {100, 100}, {50, 50})->gameObject()->AddComponent<RawImage>();
+    raw->SetUvRect({0.25f, 0.5f, 0.5f, 0.25f});
+    ui.Build();
+    ASSERT_EQ(ui.drawList().vertices().size(), 4u);
+    // uvRect counts up from the bottom; the draw list's v runs down from the top.
+    EXPECT_EQ(ui.drawList().vertices()[1].uv, glm::vec2(0.25f, 0.25f));
+    EXPECT_EQ(ui.drawList().vertices()[3].uv, glm::vec2(0.75f, 0.5f));
+    EXPECT_EQ(ui.drawList().batches()[0].texture.kind, UiTextureKind::Solid) << "no texture yet";
+}
+
+TEST_F(UiSystemTest, ATextDrawsGlyphQuadsInsideItsRectAndLaysOutOnlyOnChange) {
+    if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
+    Screen::SetSize(540, 960);
+    RectTransform* rt = MakeRect("Score", canvas->gameObject(), {540, 960}, {600, 200});
+    Text* text = rt->gameObject()->AddComponent<Text>();
+    text->SetText("Score 1234");
+    text->SetFontSize(80);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor({1, 1, 0, 1});
+    ui.Build();
+
+    const Rect box = rt->screenRect();
+    EXPECT_EQ(box, (Rect{120, 430, 300, 100})) << "half-size screen";
+    const auto& v = ui.drawList().vertices();
+    ASSERT_EQ(v.size(), 4u * 9u) << "one quad per visible glyph (the space draws nothing)";
+    const Rect ink = Bounds();
+    EXPECT_GE(ink.x, box.x);
+    EXPECT_LE(ink.x + ink.width, box.x + box.width);
+    EXPECT_GE(ink.y, box.y);
+    EXPECT_LE(ink.y + ink.height, box.y + box.height);
+    EXPECT_NEAR(ink.center().x, box.center().x, 6.0f) << "centred";
+    EXPECT_LE(text->lastLayout().pixelSize, 40) << "80 canvas units at scale 0.5";
+    EXPECT_EQ(v[0].color, (Color{1, 1, 0, 1}));
+    for (const UiBatch& b : ui.drawList().batches()) EXPECT_EQ(b.texture.kind, UiTextureKind::GlyphPage);
+    EXPECT_EQ(ui.drawList().glyphAtlas(), ui.glyphAtlas());
+
+    // Moving reuses the layout; new text or a new size lays out again, once.
+    rt->SetAnchoredPosition({500, 900});
+    ui.Build();
+    ui.Build();
+    EXPECT_EQ(text->layoutCount(), 1);
+    text->SetText("Score 1234");
+    ui.Build();
+    EXPECT_EQ(text->layoutCount(), 1) << "the same text is no change";
+    text->SetText("Score 99");
+    ui.Build();
+    ui.Build();
+    EXPECT_EQ(text->layoutCount(), 2);
+    rt->SetSizeDelta({300, 200});
+    ui.Build();
+    EXPECT_EQ(text->layoutCount(), 3);
+}
+
+TEST_F(UiSystemTest, AFrameLikeTheLastAllocatesNothing) {
+    for (int i = 0; i < 20; ++i) {
+        Image* image = MakeImage({20.0f + i * 40.0f, 100}, {30, 30});
+        if (i % 3 == 0) {
+            image->SetType(Image::Type::Filled);
+            image->SetFillMethod(Image::FillMethod::Radial360);
+            image->SetFillAmount(0.3f);
+        }
+    }
+    Text* text = nullptr;
+    if (Fonts().HasFonts()) {
+        text = MakeRect("Label", canvas->gameObject(), {540, 600}, {800, 200})->gameObject()->AddComponent<Text>();
+        text->SetText("Level 12");
+        text->SetFontSize(60);
+    }
+    runtime.Frame(0.02);
+    runtime.Frame(0.02);
+    const long before = testsupport::AllocationCount();
+    ui.Build();
+    ui.Build();
+    EXPECT_EQ(testsupport::AllocationCount(), before);
+    EXPECT_FALSE(ui.drawList().empty());
+}
