@@ -113,7 +113,9 @@ void Image::PopulateRadial(const Rect& area, const Color& color, UiBuildContext&
         const float offset = WrapTurn((cornerAngle - start) * direction);
         if (offset < sweep) cornerOffsets[cornerCount++] = offset;
     }
-    std::sort(cornerOffsets, cornerOffsets + cornerCount);
+    // At most four: an insertion sort (std::sort here trips a false bounds warning in GCC 12).
+    for (int i = 1; i < cornerCount; ++i)
+        for (int j = i; j > 0 && cornerOffsets[j] < cornerOffsets[j - 1]; --j) std::swap(cornerOffsets[j], cornerOffsets[j - 1]);
     for (int i = 0; i < cornerCount; ++i) points[count++] = SquareEdge(start + direction * cornerOffsets[i]);
     points[count++] = SquareEdge(start + direction * sweep);
 

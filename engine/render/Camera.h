@@ -1,0 +1,74 @@
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+
+namespace engine {
+
+enum class CameraClearFlags { SolidColor, Depth, Nothing };
+
+// A view of the scene from its object's placement, looking along the object's forward (+Z)
+// with its up (+Y) at the top of the screen and its right (+X) to the right. Perspective with
+// a vertical field of view, or orthographic with a half-height. Screen points are pixels with
+// the origin at the bottom left; their z is the distance in front of the camera.
+class Camera : public Behaviour {
+public:
+    static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+
+    // Joins the camera list.
+    void OnEnable() override;
+    // Leaves the camera list.
+    void OnDisable() override;
+    ~Camera() override;
+
+    // The first enabled camera tagged "MainCamera", or null.
+    static Camera* main();
+
+    float fieldOfView() const { return fovDeg; }
+    void SetFieldOfView(float degrees) { fovDeg = degrees; }
+    bool orthographic() const { return isOrthographic; }
+    void SetOrthographic(bool value) { isOrthographic = value; }
+    float orthographicSize() const { return orthoSize; }
+    void SetOrthographicSize(float halfHeight) { orthoSize = halfHeight; }
+    float nearClipPlane() const { return nearPlane; }
+    void SetNearClipPlane(float value) { nearPlane = value; }
+    float farClipPlane() const { return farPlane; }
+    void SetFarClipPlane(float value) { farPlane = value; }
+    Color backgroundColor() const { return background; }
+    void SetBackgroundColor(const Color& color) { background = color; }
+    CameraClearFlags clearFlags() const { return clear; }
+    void SetClearFlags(CameraClearFlags flags) { clear = flags; }
+    // Object layers drawn by this camera, one bit per layer.
+    unsigned cullingMask() const { return layerMask; }
+    void SetCullingMask(unsigned mask) { layerMask = mask; }
+
+    // The screen's size in pixels and width over height.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    // World to the GL-style view space (looking along -Z), and view to clip space.
+    glm::mat4 worldToCameraMatrix() const;
+    glm::mat4 projectionMatrix() const;
+    glm::mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    // A ray from the camera through a screen point: origin on the near plane, unit direction.
+    void ScreenPointToRay(float x, float y, glm::vec3& origin, glm::vec3& direction) const;
+
+private:
+    float fovDeg = 60.0f;
+    bool isOrthographic = false;
+    float orthoSize = 5.0f;
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
+    Color background{0.19f, 0.30f, 0.47f, 1.0f};
+    CameraClearFlags clear = CameraClearFlags::SolidColor;
+    unsigned layerMask = ~0u;
+};
+
+}  // namespace engine

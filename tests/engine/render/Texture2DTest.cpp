@@ -1,0 +1,94 @@
+#include "engine/render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Texture2D, PixelsRoundTripThroughBytes) {
+    Texture2D texture(1, 9);
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::Clear());
+    for (int k = 0; k <= 8; ++k) texture.SetPixel(0, k, Color::Lerp(Color::Black(), Color::White(), k / 8.0f));
+    // Row 4 of a black-to-white gradient is mid grey, within one step of 8 bits.
+    const Color mid = texture.GetPixel(0, 4);
+    EXPECT_NEAR(mid.r, 0.5f, 1.0f / 255);
+    EXPECT_EQ(mid.a, 1.0f);
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::Black());
+    EXPECT_EQ(texture.GetPixel(0, 8), Color::White());
+    // Row 0 is the bottom row and comes first in memory.
+    EXPECT_EQ(texture.pixelData()[0], 0);
+    EXPECT_EQ(texture.pixelData()[8 * 4], 255);
+    // Out-of-range channels are clamped, not wrapped.
+    texture.SetPixel(0, 1, Color(2.0f, -1.0f, 0.5f, 1.0f));
+    EXPECT_EQ(texture.GetPixel(0, 1).r, 1.0f);
+    EXPECT_EQ(texture.GetPixel(0, 1).g, 0.0f);
+}
+
+TEST(Texture2D, CoordinatesOutsideWrapByTheWrapMode) {
+    Texture2D texture(4, 2);
+    for (int x = 0; x < 4; ++x) texture.SetPixel(x, 0, Color(x / 4.0f, 0, 0));
+    const struct {
+        TextureWrapMode mode;
+        int x;
+        int expectX;
+    } cases[] = {
+        {TextureWrapMode::Repeat, 5, 1}, {TextureWrapMode::Repeat, -1, 3}, {TextureWrapMode::Repeat, 8, 0},
+        {TextureWrapMode::Clamp, 5, 3},  {TextureWrapMode::Clamp, -7, 0},  {TextureWrapMode::Clamp, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        texture.SetWrapMode(c.mode);
+        EXPECT_EQ(texture.GetPixel(c.x, 0), texture.GetPixel(c.expectX, 0));
+    }
+    texture.SetWrapMode(TextureWrapMode::Clamp);
+    texture.SetPixel(10, 10, Color::White());
+    EXPECT_EQ(texture.GetPixel(3, 1), Color::White());
+}
+
+TEST(Texture2D, ApplyBumpsTheGenerationAndBadSizesAreRefused) {
+    Texture2D texture(2, 2);
+    const auto before = texture.generation();
+    texture.SetPixel(0, 0, Color::White());
+    EXPECT_EQ(texture.generation(), before);  // the CPU copy only, until Apply
+    texture.Apply();
+    EXPECT_GT(texture.generation(), before);
+
+    LogCapture log;
+    EXPECT_FALSE(texture.SetPixels(std::vector<Color>(3)));
+    EXPECT_EQ(texture.GetPixel(0, 0), Color::White());
+    EXPECT_TRUE(texture.SetPixels(std::vector<Color>(4, Color(0, 1, 0))));
+    EXPECT_EQ(texture.GetPixel(1, 1), Color(0, 1, 0));
+    Texture2D huge(Texture2D::MAX_SIZE + 1, 1);
+    EXPECT_EQ(huge.width(), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST(Texture2D, UnreadableImagesGiveNullAndOneErrorLine) {
+    LogCapture log;
+    EXPECT_EQ(Texture2D::FromPng({}, "empty.png"), nullptr);
+    EXPECT_EQ(Texture2D::FromPng({0x89, 'P', 'N', 'G', 1, 2, 3}, "cut.png"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_NE(log.Lines()[1].text.find("cut.png"), std::string::npos);
+}
+
+TEST(Sprite, MissingFileGivesNullAndNamesIt) {
+    LogCapture log;
+    EXPECT_EQ(Sprite::Load("NoSuchFolder/no_such_sprite"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find("Resources/NoSuchFolder/no_such_sprite.png"), std::string::npos);
+}
+
+TEST(Sprite, RectangleMapsIntoTextureCoordinates) {
+    auto texture = std::make_shared<Texture2D>(200, 100);
+    Sprite sprite(texture, {50, 25, 100, 50}, {0.5f, 0.5f}, 100.0f, {10, 0, 10, 0});
+    EXPECT_EQ(sprite.uvRect(), glm::vec4(0.25f, 0.25f, 0.75f, 0.75f));
+    EXPECT_TRUE(sprite.hasBorder());
+    EXPECT_FALSE(Sprite::FromTexture(texture)->hasBorder());
+    EXPECT_EQ(Sprite::FromTexture(texture)->rect(), (SpriteRect{0, 0, 200, 100}));
+}
+
+}  // namespace
