@@ -11,6 +11,7 @@
 #include "tools/levels/lib/DescentSimulator.h"
 #include "tools/levels/lib/LevelFile.h"
 #include "tools/levels/lib/LevelGenerator.h"
+#include "tools/levels/lib/LevelRng.h"
 #include "tools/levels/lib/ObstacleMap.h"
 
 namespace {
@@ -27,6 +28,15 @@ public:
             level.levelPlatformsData.emplace_back(bytes);
         }
         level.levelPlatformType = &type;
+    }
+    // The level points at its own ring type, so a copy must point at the copy's: tests copy
+    // from temporaries (`HandLevel(...).Then(...)`), whose type is gone by the first Solve.
+    HandLevel(const HandLevel& other) : type(other.type), level(other.level) { level.levelPlatformType = &type; }
+    HandLevel& operator=(const HandLevel& other) {
+        type = other.type;
+        level = other.level;
+        level.levelPlatformType = &type;
+        return *this;
     }
     static HandLevel Clear(int parts, int rings) { return HandLevel(parts, std::vector<std::string>(rings, std::string(parts, '0'))); }
     HandLevel& Then(const std::string& ring, int count = 1) {
@@ -212,6 +222,36 @@ TEST(LevelSolverTest, TheMarginOnlyEverMakesLevelsHarder) {
     ExpectReplayWins(hand, safe);  // a plan proven with the margin also wins without it
 }
 
+TEST(ObstacleMapTest, TheMarginBlocksEverythingTheExactProbeBlocks) {
+    // A plan proven with the margin replays identically without it only if no cell is blocked
+    // exactly but free with the margin.
+    LevelRng rng(11);
+    for (int parts : {8, 10, 12}) {
+        std::vector<std::string> topDown;
+        for (int i = 0; i < 72; ++i) {
+            std::string ring;
+            for (int j = 0; j < parts; ++j) ring += rng.Chance(0.3) ? '1' : '0';
+            topDown.push_back(ring);
+        }
+        const HandLevel hand(parts, topDown);
+        const ObstacleMap exact(hand.Get(), 0.0f);
+        const ObstacleMap safe(hand.Get(), GameRules{}.marginDeg);
+        ASSERT_EQ(exact.Parts(), parts);
+        ASSERT_EQ(safe.Parts(), parts);
+        int widened = 0;
+        for (int ring = 0; ring < exact.Rings(); ++ring) {
+            for (int step = 0; step < TOWER_STEPS_PER_TURN; ++step) {
+                if (exact.BlockedAtStep(ring, step)) {
+                    EXPECT_TRUE(safe.BlockedAtStep(ring, step)) << parts << " parts, ring " << ring << ", step " << step;
+                } else if (safe.BlockedAtStep(ring, step)) {
+                    ++widened;
+                }
+            }
+        }
+        EXPECT_GT(widened, 0) << parts << " parts";
+    }
+}
+
 TEST(LevelGeneratorTest, TheSameSeedGivesTheSameFile) {
     CurveOptions curve;
     curve.levels = 6;
@@ -253,6 +293,11 @@ TEST(ShippedLevelsTest, EveryShippedLevelIsWinnable) {
         const LevelReport r = solver.Solve(db.levels[i]);
         EXPECT_TRUE(r.winnable) << "level " << i + 1 << " cannot pass ring " << r.blockedRing;
         EXPECT_EQ(r.undecidedParts, 0) << "level " << i + 1;
+        // The proof used the margin; the plan must also win in the exact model.
+        const ObstacleMap exactMap(db.levels[i], 0.0f);
+        const SimState end = DescentSimulator(exactMap, ExactRules()).Play(r.plan);
+        EXPECT_EQ(end.outcome, Outcome::Won) << "level " << i + 1;
+        EXPECT_FALSE(end.pressDuringDescent) << "level " << i + 1;
     }
 }
 
