@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
@@ -80,6 +88,58 @@ TEST(Sprite, MissingFileGivesNullAndNamesIt) {
     EXPECT_EQ(Sprite::Load("NoSuchFolder/no_such_sprite"), nullptr);
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_NE(log.Lines()[0].text.find("Resources/NoSuchFolder/no_such_sprite.png"), std::string::npos);
+}
+
+// A scratch assets root with Resources/ in it, restored afterwards.
+class SpriteFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot = Assets::Root();
+        root = std::filesystem::path(::testing::TempDir()) / "ringfall_sprite_test";
+        std::filesystem::create_directories(root / "Resources" / "Icons");
+        Assets::SetRoot(root.string());
+    }
+    void TearDown() override {
+        Assets::SetRoot(previousRoot);
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& relative, const std::vector<unsigned char>& bytes) {
+        FILE* f = std::fopen((root / relative).string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::string previousRoot;
+    std::filesystem::path root;
+};
+
+TEST_F(SpriteFilesTest, PngLoadsWithItsTopRowOnTop) {
+    // 2 x 2: top row red, bottom row blue.
+    const unsigned char pixels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    std::vector<unsigned char> png;
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            auto* v = static_cast<std::vector<unsigned char>*>(out);
+            v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        },
+        &png, 2, 2, 4, pixels, 8);
+    Write("Resources/Icons/sound_on.png", png);
+
+    auto sprite = Sprite::Load("Icons/sound_on");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name(), "Icons/sound_on");
+    EXPECT_EQ(sprite->rect(), (SpriteRect{0, 0, 2, 2}));
+    EXPECT_EQ(sprite->texture()->GetPixel(0, 1), Color(1, 0, 0, 1));
+    EXPECT_EQ(sprite->texture()->GetPixel(1, 0), Color(0, 0, 1, 1));
+    EXPECT_EQ(Sprite::Load("Icons/sound_on"), sprite);
+}
+
+TEST_F(SpriteFilesTest, CorruptPngGivesNullAndOneErrorLineNamingIt) {
+    Write("Resources/Icons/broken.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0});
+    LogCapture log;
+    EXPECT_EQ(Sprite::Load("Icons/broken"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_NE(log.Lines()[0].text.find("Resources/Icons/broken.png"), std::string::npos);
 }
 
 TEST(Sprite, RectangleMapsIntoTextureCoordinates) {

@@ -1,0 +1,764 @@
+#include "engine/backend/sdl/GlRenderer.h"
+
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <stb/stb_image_write.h>
+
+#include "engine/backend/sdl/GlMeshCache.h"
+#include "engine/backend/sdl/GlShaderProgram.h"
+#include "engine/backend/sdl/GlTextureCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/effects/EffectsSystem.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+const char* LIT_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* LIT_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform float uSpecular;
+uniform bool uUnlit;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    if (uUnlit) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec3 halfway = normalize(uToLight + toEye);
+    float highlight = diffuse > 0.0 ? uSpecular * pow(max(dot(n, halfway), 0.0), 32.0) : 0.0;
+    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight, base.a);
+}
+)";
+
+// Billboards, ribbons and UI: coloured, textured, unlit. uUvTransform maps the vertex uv
+// into the texture: (offset u, scale u, offset v, scale v).
+const char* SPRITE_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = vec2(uUvTransform.x + aUv.x * uUvTransform.y, uUvTransform.z + aUv.y * uUvTransform.w);
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* SPRITE_FRAGMENT = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uTint;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * uTint * texture(uTexture, vUv);
+}
+)";
+
+constexpr long long SWEEP_EVERY_FRAMES = 300;
+// GPU copies of meshes and textures nobody drew for this long are freed (their owners may be gone).
+constexpr long long MAX_IDLE_FRAMES = 1800;
+constexpr int FLOATS_PER_SPRITE_VERTEX = 9;  // position 3, uv 2, colour 4
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    const Material* material;
+    const Texture2D* texture;
+    const glm::mat4* model;
+    float depth;
+};
+
+struct SpriteRange {
+    GLuint texture;
+    Color tint;
+    GLsizei firstIndex;
+    GLsizei indexCount;
+};
+
+// A vertex array over one streaming vertex buffer and one index buffer.
+struct StreamBuffers {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+
+    void Create(bool uiLayout) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        if (uiLayout) {
+            const GLsizei stride = sizeof(UiVertex);
+            glEnableVertexAttribArray(GlMeshCache::POSITION);
+            glVertexAttribPointer(GlMeshCache::POSITION, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+            glEnableVertexAttribArray(GlMeshCache::UV);
+            glVertexAttribPointer(GlMeshCache::UV, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+            glEnableVertexAttribArray(GlMeshCache::COLOR);
+            glVertexAttribPointer(GlMeshCache::COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+        } else {
+            const GLsizei stride = FLOATS_PER_SPRITE_VERTEX * sizeof(float);
+            glEnableVertexAttribArray(GlMeshCache::POSITION);
+            glVertexAttribPointer(GlMeshCache::POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+            glEnableVertexAttribArray(GlMeshCache::UV);
+            glVertexAttribPointer(GlMeshCache::UV, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(GlMeshCache::COLOR);
+            glVertexAttribPointer(GlMeshCache::COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(5 * sizeof(float)));
+        }
+        glBindVertexArray(0);
+    }
+    void Release() {
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (ibo) glDeleteBuffers(1, &ibo);
+        vao = vbo = ibo = 0;
+    }
+    void Forget() { vao = vbo = ibo = 0; }
+};
+
+void PushSpriteVertex(std::vector<float>& out, const glm::vec3& p, float u, float v, const Color& c) {
+    out.insert(out.end(), {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a});
+}
+
+// Outside the view when every corner lies beyond one of the clip planes.
+bool OutsideFrustum(const Bounds& local, const glm::mat4& modelViewProjection) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c = modelViewProjection * glm::vec4((i & 1) ? local.max.x : local.min.x,
+                                                            (i & 2) ? local.max.y : local.min.y,
+                                                            (i & 4) ? local.max.z : local.min.z, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
+
+std::shared_ptr<Texture2D> MakeSoftDisc() {
+    constexpr int SIZE = 32;
+    auto disc = std::make_shared<Texture2D>(SIZE, SIZE, "ParticleDisc");
+    disc->SetWrapMode(TextureWrapMode::Clamp);
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const float dx = (x + 0.5f) / SIZE * 2.0f - 1.0f, dy = (y + 0.5f) / SIZE * 2.0f - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);
+            disc->SetPixel(x, y, {1.0f, 1.0f, 1.0f, a});
+        }
+    return disc;
+}
+
+void AppendPng(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    bool ready = false;
+    bool failed = false;
+    bool isSuspended = false;
+    long long frame = 0;
+    FrameStats stats;
+
+    GlShaderProgram lit;
+    GlShaderProgram sprite;
+    struct {
+        GLint model, viewProjection, normalMatrix, color, texture, toLight, lightColor, ambient, cameraPosition,
+            specular, unlit;
+    } litUniforms{};
+    struct {
+        GLint viewProjection, uvTransform, tint, texture;
+    } spriteUniforms{};
+
+    GlMeshCache meshes;
+    GlTextureCache textures;
+    StreamBuffers particleBuffers, trailBuffers, uiBuffers;
+    GLsizei particleQuadCapacity = 0;
+
+    Material defaultMaterial{"Default"};
+    std::shared_ptr<Texture2D> softDisc;
+
+    std::vector<DrawItem> opaque, transparent;
+    std::vector<float> spriteVertices;
+    std::vector<std::uint32_t> trailIndices;
+    std::vector<std::uint32_t> quadIndices;
+    std::vector<SpriteRange> ranges;
+    std::vector<std::string> pendingScreenshots;
+
+    bool Init();
+    void Release(bool deleteObjects);
+    void Render();
+    void DrawScene(const Camera& camera);
+    void DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera, const glm::mat4& viewProjection);
+    void DrawParticles(const Camera& camera, const glm::mat4& viewProjection);
+    void DrawTrails(const Camera& camera, const glm::mat4& viewProjection);
+    void DrawUi();
+    void EnsureQuadIndices(GLsizei quads);
+    GLuint TextureOr(const Texture2D* texture, const Texture2D& fallback);
+};
+
+bool GlRenderer::Impl::Init() {
+    if (ready) return true;
+    if (failed) return false;
+    const bool built = lit.Build("lit", LIT_VERTEX, LIT_FRAGMENT) && sprite.Build("sprite", SPRITE_VERTEX, SPRITE_FRAGMENT);
+    if (!built) {
+        // Logged by the program; drawing nothing beats drawing garbage every frame.
+        failed = true;
+        lit.Release();
+        sprite.Release();
+        return false;
+    }
+    litUniforms = {lit.Uniform("uModel"),        lit.Uniform("uViewProjection"), lit.Uniform("uNormalMatrix"),
+                   lit.Uniform("uColor"),        lit.Uniform("uTexture"),        lit.Uniform("uToLight"),
+                   lit.Uniform("uLightColor"),   lit.Uniform("uAmbient"),        lit.Uniform("uCameraPosition"),
+                   lit.Uniform("uSpecular"),     lit.Uniform("uUnlit")};
+    spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
+                      sprite.Uniform("uTexture")};
+    particleBuffers.Create(false);
+    trailBuffers.Create(false);
+    uiBuffers.Create(true);
+    particleQuadCapacity = 0;
+    if (!softDisc) softDisc = MakeSoftDisc();
+    opaque.reserve(512);
+    transparent.reserve(64);
+    spriteVertices.reserve(4096);
+    trailIndices.reserve(2048);
+    ranges.reserve(64);
+    ready = true;
+    return true;
+}
+
+void GlRenderer::Impl::Release(bool deleteObjects) {
+    if (deleteObjects) {
+        lit.Release();
+        sprite.Release();
+        meshes.ReleaseAll();
+        textures.ReleaseAll();
+        particleBuffers.Release();
+        trailBuffers.Release();
+        uiBuffers.Release();
+    } else {
+        lit.Forget();
+        sprite.Forget();
+        meshes.ForgetAll();
+        textures.ForgetAll();
+        particleBuffers.Forget();
+        trailBuffers.Forget();
+        uiBuffers.Forget();
+    }
+    particleQuadCapacity = 0;
+    ready = false;
+}
+
+GLuint GlRenderer::Impl::TextureOr(const Texture2D* texture, const Texture2D& fallback) {
+    GLuint handle = texture ? textures.Get(*texture, frame) : 0;
+    if (!handle) handle = textures.Get(fallback, frame);
+    return handle;
+}
+
+void GlRenderer::Impl::Render() {
+    if (isSuspended || !Init()) return;
+    ++frame;
+    stats = FrameStats{};
+    const int width = Screen::width(), height = Screen::height();
+    if (width <= 0 || height <= 0) return;
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        const Color bg = camera->backgroundColor();
+        switch (camera->clearFlags()) {
+            case CameraClearFlags::SolidColor:
+                glClearColor(bg.r, bg.g, bg.b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        DrawScene(*camera);
+    }
+    DrawUi();
+
+    if (frame % SWEEP_EVERY_FRAMES == 0) {
+        meshes.Sweep(frame, MAX_IDLE_FRAMES);
+        textures.Sweep(frame, MAX_IDLE_FRAMES);
+    }
+}
+
+void GlRenderer::Impl::DrawScene(const Camera& camera) {
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    const unsigned mask = camera.cullingMask();
+
+    opaque.clear();
+    transparent.clear();
+    for (const MeshRenderer* r : RenderRegistry::MeshRenderers()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const GameObject* owner = r->gameObject();
+        if (owner->layer() >= 0 && owner->layer() < 32 && !(mask & (1u << owner->layer()))) continue;
+        const Mesh* mesh = r->mesh().get();
+        if (!mesh || mesh->triangles().empty()) continue;
+        const glm::mat4& model = r->transform()->localToWorldMatrix();
+        if (OutsideFrustum(mesh->bounds(), viewProjection * model)) {
+            ++stats.culled;
+            continue;
+        }
+        const Material* material = r->sharedMaterial() ? r->sharedMaterial().get() : &defaultMaterial;
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center(), 1.0f));
+        const float depth = -(view * glm::vec4(centre, 1.0f)).z;
+        const DrawItem item{r, mesh, material, material->mainTexture().get(), &model, depth};
+        (material->transparent() ? transparent : opaque).push_back(item);
+    }
+    // Opaque: fewest state changes (lighting mode, texture, material, mesh). Transparent: far to near.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.material->unlit() != b.material->unlit()) return a.material->unlit() < b.material->unlit();
+        if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
+        if (a.material != b.material) return a.material->id() < b.material->id();
+        return a.mesh->id() < b.mesh->id();
+    });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    // The view mirrors z (the camera looks along its +Z), so outward faces wind clockwise on screen.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawMeshes(opaque, camera, viewProjection);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawMeshes(transparent, camera, viewProjection);
+
+    glDisable(GL_CULL_FACE);
+    DrawTrails(camera, viewProjection);
+    DrawParticles(camera, viewProjection);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera,
+                                  const glm::mat4& viewProjection) {
+    if (items.empty()) return;
+    lit.Use();
+    const auto& u = litUniforms;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Light* light = Light::main();
+    glm::vec3 toLight(0.0f, 1.0f, 0.0f), lightColor(0.0f);
+    if (light) {
+        const glm::vec3 d = light->direction();
+        if (glm::length(d) > 0.0f) toLight = -glm::normalize(d);
+        const Color c = light->color();
+        lightColor = glm::vec3(c.r, c.g, c.b) * light->intensity();
+    }
+    const Color ambient = Light::ambientColor();
+    const glm::vec3 eye = camera.transform()->position();
+    glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform1i(u.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Texture2D* boundTexture = nullptr;
+    bool textureBound = false;
+    std::uint64_t boundMesh = 0;
+    const Material* boundMaterial = nullptr;
+    for (const DrawItem& item : items) {
+        const GlMesh* gpu = meshes.Get(*item.mesh, frame);
+        if (!gpu) continue;
+        if (item.mesh->id() != boundMesh) {
+            glBindVertexArray(gpu->vao);
+            boundMesh = item.mesh->id();
+        }
+        if (!textureBound || item.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, TextureOr(item.texture, *Texture2D::White()));
+            boundTexture = item.texture;
+            textureBound = true;
+        }
+        if (item.material != boundMaterial) {
+            glUniform1i(u.unlit, item.material->unlit() ? 1 : 0);
+            glUniform1f(u.specular, item.material->specular());
+            boundMaterial = item.material;
+        }
+        const Color color = item.renderer->EffectiveColor();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(*item.model));
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(*item.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(u.color, color.r, color.g, color.b, color.a);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.meshDraws;
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::EnsureQuadIndices(GLsizei quads) {
+    if (quads <= particleQuadCapacity) return;
+    GLsizei capacity = std::max<GLsizei>(256, particleQuadCapacity);
+    while (capacity < quads) capacity *= 2;
+    quadIndices.resize(static_cast<size_t>(capacity) * 6);
+    for (GLsizei q = 0; q < capacity; ++q) {
+        const std::uint32_t v = static_cast<std::uint32_t>(q) * 4;
+        std::uint32_t* i = quadIndices.data() + static_cast<size_t>(q) * 6;
+        i[0] = v, i[1] = v + 1, i[2] = v + 2, i[3] = v, i[4] = v + 2, i[5] = v + 3;
+    }
+    glBindVertexArray(particleBuffers.vao);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(std::uint32_t)),
+                 quadIndices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    particleQuadCapacity = capacity;
+}
+
+void GlRenderer::Impl::DrawParticles(const Camera& camera, const glm::mat4& viewProjection) {
+    const std::vector<ParticleSystem*>& systems = EffectsSystem::Get().ParticleSystems();
+    if (systems.empty()) return;
+    spriteVertices.clear();
+    ranges.clear();
+    const glm::vec3 right = camera.transform()->right();
+    const glm::vec3 up = camera.transform()->up();
+    GLsizei quads = 0;
+    for (const ParticleSystem* system : systems) {
+        if (!system || !system->isActiveAndEnabled() || system->Particles().empty()) continue;
+        const Material* material = system->material.get();
+        const Texture2D* texture = material && material->mainTexture() ? material->mainTexture().get() : softDisc.get();
+        const GLsizei first = quads;
+        for (const Particle& p : system->Particles()) {
+            const float half = p.size * 0.5f;
+            const float rad = p.rotationDeg * 3.14159265f / 180.0f;
+            const float c = std::cos(rad), s = std::sin(rad);
+            const glm::vec3 r = (right * c + up * s) * half;
+            const glm::vec3 u = (up * c - right * s) * half;
+            PushSpriteVertex(spriteVertices, p.position - r - u, 0, 0, p.color);
+            PushSpriteVertex(spriteVertices, p.position - r + u, 0, 1, p.color);
+            PushSpriteVertex(spriteVertices, p.position + r + u, 1, 1, p.color);
+            PushSpriteVertex(spriteVertices, p.position + r - u, 1, 0, p.color);
+            ++quads;
+        }
+        ranges.push_back({TextureOr(texture, *softDisc), material ? material->color() : Color::White(), first * 6,
+                          (quads - first) * 6});
+    }
+    if (quads == 0) return;
+    stats.particleQuads = quads;
+    EnsureQuadIndices(quads);
+    sprite.Use();
+    glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+    glUniform1i(spriteUniforms.texture, 0);
+    glBindVertexArray(particleBuffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)),
+                 spriteVertices.data(), GL_STREAM_DRAW);
+    for (const SpriteRange& range : ranges) {
+        glBindTexture(GL_TEXTURE_2D, range.texture);
+        glUniform4f(spriteUniforms.tint, range.tint.r, range.tint.g, range.tint.b, range.tint.a);
+        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawTrails(const Camera& camera, const glm::mat4& viewProjection) {
+    const std::vector<TrailRenderer*>& trails = EffectsSystem::Get().Trails();
+    if (trails.empty()) return;
+    spriteVertices.clear();
+    trailIndices.clear();
+    ranges.clear();
+    const glm::vec3 eye = camera.transform()->position();
+    const glm::vec3 fallbackSide = camera.transform()->right();
+    std::uint32_t vertexCount = 0;
+    for (const TrailRenderer* trail : trails) {
+        if (!trail || !trail->isActiveAndEnabled() || trail->pointCount() < 2) continue;
+        const Material* material = trail->material.get();
+        const Color tint = material ? material->color() : Color::White();
+        const Texture2D* texture = material ? material->mainTexture().get() : nullptr;
+        const GLsizei firstIndex = static_cast<GLsizei>(trailIndices.size());
+        const int n = trail->pointCount();
+        for (int i = 0; i < n; ++i) {
+            const TrailRenderer::Point& point = trail->PointAt(i);
+            const glm::vec3 prev = trail->PointAt(std::max(0, i - 1)).position;
+            const glm::vec3 next = trail->PointAt(std::min(n - 1, i + 1)).position;
+            const float t = trail->NormalizedAgeOf(point);
+            const Color color = trail->ColorAt(t);
+            glm::vec3 side = glm::cross(next - prev, eye - point.position);
+            const float len = glm::length(side);
+            side = len > 1e-6f ? side / len : fallbackSide;
+            side *= trail->WidthAt(t) * 0.5f;
+            const float v = static_cast<float>(i) / static_cast<float>(n - 1);
+            PushSpriteVertex(spriteVertices, point.position - side, 0.0f, v, color);
+            PushSpriteVertex(spriteVertices, point.position + side, 1.0f, v, color);
+            if (i + 1 < n) {
+                const std::uint32_t a = vertexCount + 2 * static_cast<std::uint32_t>(i);
+                trailIndices.insert(trailIndices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+                ++stats.trailSegments;
+            }
+        }
+        vertexCount += 2 * static_cast<std::uint32_t>(n);
+        ranges.push_back({TextureOr(texture, *Texture2D::White()), tint, firstIndex,
+                          static_cast<GLsizei>(trailIndices.size()) - firstIndex});
+    }
+    if (ranges.empty()) return;
+    sprite.Use();
+    glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+    glUniform1i(spriteUniforms.texture, 0);
+    glBindVertexArray(trailBuffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, trailBuffers.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)),
+                 spriteVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailIndices.size() * sizeof(std::uint32_t)),
+                 trailIndices.data(), GL_STREAM_DRAW);
+    for (const SpriteRange& range : ranges) {
+        glBindTexture(GL_TEXTURE_2D, range.texture);
+        glUniform4f(spriteUniforms.tint, range.tint.r, range.tint.g, range.tint.b, range.tint.a);
+        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) * sizeof(std::uint32_t)));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Impl::DrawUi() {
+    UiSystem* ui = UiSystem::Current();
+    if (!ui) return;
+    ui->EnsureBuilt();
+    const UiDrawList& list = ui->drawList();
+    if (list.empty()) return;
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
+                                        static_cast<float>(Screen::height()), -1.0f, 1.0f);
+    sprite.Use();
+    glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1i(spriteUniforms.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiBuffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffers.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UiVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
+                 list.indices().data(), GL_STREAM_DRAW);
+
+    // The UI system owns the atlas it drew with and lets us mark its pages uploaded.
+    const GlyphAtlas* atlas = list.glyphAtlas();
+    GlyphAtlas* markable = atlas ? ui->glyphAtlas() : nullptr;
+    if (markable != atlas) markable = nullptr;
+
+    for (const UiBatch& batch : list.batches()) {
+        if (batch.indexCount == 0) continue;
+        GLuint handle = 0;
+        // UI uv runs down from the image's top row; textures and sprites keep row 0 at the bottom.
+        glm::vec4 uvTransform(0.0f, 1.0f, 1.0f, -1.0f);
+        switch (batch.texture.kind) {
+            case UiTextureKind::Solid:
+                break;
+            case UiTextureKind::Texture:
+                if (batch.texture.texture) handle = textures.Get(*batch.texture.texture, frame);
+                break;
+            case UiTextureKind::Sprite:
+                if (const Sprite* s = batch.texture.sprite; s && s->texture()) {
+                    handle = textures.Get(*s->texture(), frame);
+                    const glm::vec4 r = s->uvRect();
+                    uvTransform = {r.x, r.z - r.x, r.w, -(r.w - r.y)};
+                }
+                break;
+            case UiTextureKind::GlyphPage:
+                if (atlas) handle = textures.GlyphPage(*atlas, markable, batch.texture.glyphPage);
+                // Atlas rows go up top first, so its v needs no flip.
+                uvTransform = {0.0f, 1.0f, 0.0f, 1.0f};
+                break;
+        }
+        if (!handle) handle = textures.Get(*Texture2D::White(), frame);
+        glBindTexture(GL_TEXTURE_2D, handle);
+        glUniform4fv(spriteUniforms.uvTransform, 1, glm::value_ptr(uvTransform));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+        ++stats.uiBatches;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+GlRenderer::GlRenderer() : impl(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::Init() { return impl->Init(); }
+
+void GlRenderer::Shutdown() {
+    if (!impl->isSuspended) impl->Release(true);
+    else impl->Release(false);
+}
+
+bool GlRenderer::initialised() const { return impl->ready; }
+
+void GlRenderer::OnRender() {
+    if (impl->isSuspended) return;
+    impl->Render();
+    if (impl->pendingScreenshots.empty() || !impl->ready) return;
+    for (const std::string& path : impl->pendingScreenshots) SaveScreenshot(path);
+    impl->pendingScreenshots.clear();
+}
+
+void GlRenderer::Render() { impl->Render(); }
+
+void GlRenderer::SetSuspended(bool value) { impl->isSuspended = value; }
+bool GlRenderer::suspended() const { return impl->isSuspended; }
+
+void GlRenderer::OnContextLost() {
+    Log::Info("GlRenderer: GL context lost; rebuilding GL objects");
+    impl->Release(false);
+    impl->failed = false;
+}
+
+void GlRenderer::CheckContext() {
+    if (impl->ready && !glIsProgram(impl->lit.handle())) OnContextLost();
+}
+
+bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) {
+    if (impl->isSuspended || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > Screen::width() ||
+        y + height > Screen::height())
+        return false;
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& pngPath) {
+    const int width = Screen::width(), height = Screen::height();
+    std::vector<std::uint8_t> pixels;
+    if (!ReadPixels(0, 0, width, height, pixels)) {
+        Log::Error("GlRenderer: cannot read the framebuffer for screenshot " + pngPath);
+        return false;
+    }
+    // GL rows run bottom up, PNG rows top down; the window has no see-through pixels.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = pixels.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::uint8_t* dst = flipped.data() + static_cast<size_t>(y) * row;
+        std::copy(src, src + row, dst);
+        for (size_t i = 3; i < row; i += 4) dst[i] = 255;
+    }
+    std::vector<std::uint8_t> png;
+    if (!stbi_write_png_to_func(AppendPng, &png, width, height, 4, flipped.data(), static_cast<int>(row))) {
+        Log::Error("GlRenderer: cannot encode screenshot " + pngPath);
+        return false;
+    }
+    SDL_RWops* out = SDL_RWFromFile(pngPath.c_str(), "wb");
+    if (!out) {
+        Log::Error("GlRenderer: cannot write screenshot " + pngPath + ": " + SDL_GetError());
+        return false;
+    }
+    const size_t written = SDL_RWwrite(out, png.data(), 1, png.size());
+    const bool closed = SDL_RWclose(out) == 0;
+    if (written != png.size() || !closed) {
+        Log::Error("GlRenderer: screenshot " + pngPath + " was not written whole");
+        return false;
+    }
+    Log::Info("GlRenderer: screenshot " + pngPath + " (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    return true;
+}
+
+void GlRenderer::RequestScreenshot(const std::string& pngPath) { impl->pendingScreenshots.push_back(pngPath); }
+
+const GlRenderer::FrameStats& GlRenderer::lastFrame() const { return impl->stats; }
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+
+namespace engine {
+
+// Draws the frame with OpenGL ES 3 in phase 8: the main camera's background, every enabled
+// mesh renderer it sees (opaque ones batched by material and mesh, transparent ones back to
+// front), particles as billboards and trails as ribbons, then the UI draw list on top. GPU
+// copies of meshes and textures are cached by generation; after warm-up a frame allocates
+// nothing. Needs a current GL ES 3 context from Init to Shutdown.
+class GlRenderer : public FrameSystem {
+public:
+    struct FrameStats {
+        int meshDraws = 0;
+        int culled = 0;
+        int particleQuads = 0;
+        int trailSegments = 0;
+        int uiBatches = 0;
+    };
+
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds the shaders and fixed buffers.
+    bool Init();
+    // Deletes every GL object it made; the context must still be current.
+    void Shutdown();
+    bool initialised() const;
+
+    // Phase 8: draws the frame, unless suspended.
+    void OnRender() override;
+    // Draws now into the current framebuffer at the screen's size.
+    void Render();
+
+    // While suspended (the application is in the background) no GL call is made.
+    void SetSuspended(bool value);
+    bool suspended() const;
+    // The context was lost (or may have been): forget every handle; all is rebuilt next frame.
+    void OnContextLost();
+    // Back in the foreground: rebuilds the GL objects if the context did not survive.
+    void CheckContext();
+
+    // Reads the current framebuffer (call before the swap) and writes it as PNG.
+    bool SaveScreenshot(const std::string& pngPath);
+    // Saves the next drawn frame, right after drawing it.
+    void RequestScreenshot(const std::string& pngPath);
+    // RGBA8 rows bottom first; false when the rectangle lies outside the screen.
+    bool ReadPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba);
+
+    const FrameStats& lastFrame() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace engine

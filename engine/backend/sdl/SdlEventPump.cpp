@@ -1,0 +1,183 @@
+#include "engine/backend/sdl/SdlEventPump.h"
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace {
+
+KeyCode ToKeyCode(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_F11: return KeyCode::F11;
+        case SDLK_F12: return KeyCode::F12;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+SdlEventPump::SdlEventPump(SdlWindow& window, GlRenderer* renderer) : window(window), renderer(renderer) {}
+
+void SdlEventPump::OnPlatformEvents() {
+    Input::BeginFrame();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+}
+
+void SdlEventPump::ToScreen(float windowX, float windowY, float& x, float& y) const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    window.WindowSize(ww, wh);
+    window.DrawableSize(dw, dh);
+    const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(dh) / wh : 1.0f;
+    x = windowX * sx;
+    y = static_cast<float>(dh) - windowY * sy;
+}
+
+void SdlEventPump::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            Application::Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Pause(true);
+            Background(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Background(false);
+            Pause(false);
+            break;
+        case SDL_APP_LOWMEMORY:
+            Log::Info("SdlEventPump: the system reports low memory");
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touches arrive as touches; SDL's mouse copies of them would press twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                float x = 0, y = 0;
+                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y), x, y);
+                mouseDown = down;
+                Input::SetPointer(down, x, y);
+            } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                Input::SetMouseButton(1, down);
+            } else if (event.button.button == SDL_BUTTON_MIDDLE) {
+                Input::SetMouseButton(2, down);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (event.motion.which == SDL_TOUCH_MOUSEID || hasPrimaryFinger) break;
+            float x = 0, y = 0;
+            ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
+            Input::SetPointer(mouseDown, x, y);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int dw = 0, dh = 0;
+            window.DrawableSize(dw, dh);
+            const float x = event.tfinger.x * static_cast<float>(dw);
+            const float y = (1.0f - event.tfinger.y) * static_cast<float>(dh);
+            if (event.type == SDL_FINGERDOWN) {
+                ++fingersDown;
+                if (!hasPrimaryFinger) {
+                    hasPrimaryFinger = true;
+                    primaryFinger = event.tfinger.fingerId;
+                    Input::SetPointer(true, x, y);
+                }
+            } else if (event.type == SDL_FINGERUP) {
+                if (fingersDown > 0) --fingersDown;
+                if (hasPrimaryFinger && event.tfinger.fingerId == primaryFinger) {
+                    hasPrimaryFinger = false;
+                    Input::SetPointer(false, x, y);
+                }
+            } else if (hasPrimaryFinger && event.tfinger.fingerId == primaryFinger) {
+                Input::SetPointer(true, x, y);
+            }
+            Input::SetTouchCount(fingersDown);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            if (down && event.key.repeat) break;
+            const KeyCode key = ToKeyCode(event.key.keysym.sym);
+            if (key == KeyCode::None) break;
+            if (key == KeyCode::F11 && down) window.ToggleFullscreen();
+            Input::SetKey(key, down);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            window.UpdateScreenSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys and buttons released while away would otherwise stay held.
+            Input::Reset();
+            mouseDown = false;
+            hasPrimaryFinger = false;
+            fingersDown = 0;
+            Pause(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Pause(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            Pause(true);
+            Background(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            Background(false);
+            window.UpdateScreenSize();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEventPump::Background(bool inBackground) {
+    if (!renderer || renderer->suspended() == inBackground) return;
+    renderer->SetSuspended(inBackground);
+    if (!inBackground) renderer->CheckContext();
+}
+
+void SdlEventPump::Pause(bool paused) {
+    if (Runtime* runtime = Runtime::Current()) runtime->SetApplicationPaused(paused);
+}
+
+}  // namespace engine

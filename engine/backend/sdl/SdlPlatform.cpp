@@ -1,0 +1,97 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlEventPump.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+struct SdlPlatform::Impl {
+    WindowOptions options;
+    SdlWindow window;
+    GlRenderer renderer;
+    SdlEventPump pump{window, &renderer};
+    Runtime* runtime = nullptr;
+    bool videoStarted = false;
+    bool ready = false;
+};
+
+SdlPlatform::SdlPlatform() : impl(std::make_unique<Impl>()) {}
+
+SdlPlatform::~SdlPlatform() { Shutdown(); }
+
+bool SdlPlatform::Init(const WindowOptions& options) {
+    if (impl->ready) return true;
+    Runtime* runtime = Runtime::Current();
+    if (!runtime) {
+        Log::Error("SdlPlatform: Init needs a Runtime");
+        return false;
+    }
+    impl->options = options;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("SdlPlatform: cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    impl->videoStarted = true;
+    if (!impl->window.Open(options) || !impl->renderer.Init()) {
+        impl->renderer.Shutdown();
+        impl->window.Close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        impl->videoStarted = false;
+        return false;
+    }
+    impl->runtime = runtime;
+    runtime->AddSystem(&impl->pump);
+    runtime->AddSystem(&impl->renderer);
+    runtime->AddSystem(this);
+    Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    impl->ready = true;
+    return true;
+}
+
+void SdlPlatform::Shutdown() {
+    if (!impl->ready && !impl->videoStarted) return;
+    if (impl->runtime) {
+        impl->runtime->RemoveSystem(this);
+        impl->runtime->RemoveSystem(&impl->renderer);
+        impl->runtime->RemoveSystem(&impl->pump);
+        impl->runtime = nullptr;
+    }
+    if (impl->ready) Application::SetUrlOpener(nullptr);
+    impl->renderer.Shutdown();
+    impl->window.Close();
+    if (impl->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    impl->videoStarted = false;
+    impl->ready = false;
+}
+
+bool SdlPlatform::initialised() const { return impl->ready; }
+
+void SdlPlatform::Present() {
+    if (!impl->ready || impl->renderer.suspended()) return;
+    impl->window.SwapBuffers();
+}
+
+void SdlPlatform::OnFrameEnd() {
+    if (impl->options.presentAtFrameEnd) Present();
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& pngPath) {
+    if (!impl->ready) {
+        Log::Error("SdlPlatform: no window for screenshot " + pngPath);
+        return false;
+    }
+    return impl->renderer.SaveScreenshot(pngPath);
+}
+
+void SdlPlatform::RequestScreenshot(const std::string& pngPath) { impl->renderer.RequestScreenshot(pngPath); }
+
+GlRenderer& SdlPlatform::renderer() { return impl->renderer; }
+SdlWindow& SdlPlatform::window() { return impl->window; }
+
+}  // namespace engine

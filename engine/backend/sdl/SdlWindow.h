@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/backend/sdl/WindowOptions.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+// The SDL window and its OpenGL ES 3.0 context (EGL under SDL_VIDEODRIVER=offscreen, GLX or
+// EGL under X). Keeps Screen's size in drawable pixels.
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Needs SDL's video subsystem. False, with one error line, when no window or context comes up.
+    bool Open(const WindowOptions& options);
+    void Close();
+    bool isOpen() const { return context != nullptr; }
+
+    void SwapBuffers();
+    void ToggleFullscreen();
+    bool fullscreen() const { return isFullscreen; }
+
+    // Pixels of the drawable, and window points (they differ on high-DPI screens).
+    void DrawableSize(int& width, int& height) const;
+    void WindowSize(int& width, int& height) const;
+    // Hands the drawable size to Screen.
+    void UpdateScreenSize();
+
+    std::uint32_t windowId() const;
+    SDL_Window* handle() const { return window; }
+    // True while the context is still the one this window made.
+    bool ContextIsCurrent() const;
+
+private:
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool isFullscreen = false;
+};
+
+}  // namespace engine

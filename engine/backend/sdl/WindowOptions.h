@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// How the desktop window starts. Sizes are in window points; on high-DPI screens the
+// drawable has more pixels, and Screen reports those.
+struct WindowOptions {
+    std::string title = "Ringfall";
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    bool resizable = true;
+    bool vsync = true;
+    // Tests and screenshot runs keep the window off the desktop.
+    bool hidden = false;
+    // Swap at the end of every frame (OnFrameEnd); off, the caller calls Present() itself.
+    bool presentAtFrameEnd = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,330 @@
+#include "engine/backend/sdl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "support/AllocationCounter.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define RINGFALL_GL_LEAKS_IGNORED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define RINGFALL_GL_LEAKS_IGNORED 1
+#endif
+#endif
+
+using namespace engine;
+
+namespace {
+
+// The GL driver keeps small allocations of its own for the life of the process: leak
+// detection ignores what is allocated while a GL test runs (everything else stays checked).
+class GlLeaksIgnored {
+public:
+    GlLeaksIgnored() {
+#ifdef RINGFALL_GL_LEAKS_IGNORED
+        __lsan_disable();
+#endif
+    }
+    ~GlLeaksIgnored() {
+#ifdef RINGFALL_GL_LEAKS_IGNORED
+        __lsan_enable();
+#endif
+    }
+};
+
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        setenv(name, value, 1);
+    }
+    ~EnvGuard() {
+        if (previous) setenv(name, previous->c_str(), 1);
+        else unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+const Color BACKGROUND{0.2f, 0.4f, 0.6f, 1.0f};
+const Color PRESET_RED{0.9f, 0.2f, 0.1f, 1.0f};
+
+// A hidden 540 x 960 window on the offscreen (EGL) driver, a camera in front of the tower's
+// axis looking slightly down at it, and one light from the camera's side.
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        options.presentAtFrameEnd = false;
+        if (!platform.Init(options)) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
+        ASSERT_EQ(Screen::width(), 540);
+        ASSERT_EQ(Screen::height(), 960);
+
+        GameObject* cameraObject = GameObject::Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<Camera>();
+        camera->SetBackgroundColor(BACKGROUND);
+        cameraObject->transform()->SetPosition({0.0f, 1.0f, 4.0f});
+        cameraObject->transform()->SetEulerAngles({14.0f, 180.0f, 0.0f});
+
+        GameObject* lightObject = GameObject::Create("Light");
+        light = lightObject->AddComponent<Light>();
+        light->SetIntensity(0.8f);
+        lightObject->transform()->SetEulerAngles({30.0f, 180.0f, 0.0f});
+        savedAmbient = Light::ambientColor();
+        Light::SetAmbientColor({0.2f, 0.2f, 0.2f, 1.0f});
+    }
+    void TearDown() override {
+        Light::SetAmbientColor(savedAmbient);
+        runtime.UnloadAll();
+        platform.Shutdown();
+        Screen::SetSize(540, 960);
+    }
+
+    // One ring part facing the camera: azimuth [-15, 15) puts its outer wall on +Z.
+    MeshRenderer* MakeSegment(std::shared_ptr<Material> material) {
+        GameObject* g = GameObject::Create("Part");
+        return g->AddComponent<MeshRenderer>(MeshBuilder::AnnularSector(0.5f, 1.6f, 0.25f, -15.0f, 30.0f, 8),
+                                             std::move(material));
+    }
+
+    Rgba Pixel(int x, int y) {
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(platform.renderer().ReadPixels(x, y, 1, 1, rgba));
+        if (rgba.size() < 4) return {-1, -1, -1, -1};
+        return {rgba[0], rgba[1], rgba[2], rgba[3]};
+    }
+    Rgba PixelAt(const glm::vec3& world) {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    static void ExpectNear(const Rgba& got, const Color& want, int tolerance = 2) {
+        EXPECT_NEAR(got.r, want.r * 255.0f, tolerance);
+        EXPECT_NEAR(got.g, want.g * 255.0f, tolerance);
+        EXPECT_NEAR(got.b, want.b * 255.0f, tolerance);
+    }
+
+    GlLeaksIgnored leaks;
+    EnvGuard driver{"SDL_VIDEODRIVER", "offscreen"};
+    Runtime runtime;
+    SdlPlatform platform;
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    Color savedAmbient;
+};
+
+TEST_F(GlRendererTest, ClearsToTheCameraBackground) {
+    runtime.Frame(0.02);
+    ExpectNear(Pixel(270, 480), BACKGROUND);
+    ExpectNear(Pixel(0, 0), BACKGROUND);
+    ExpectNear(Pixel(539, 959), BACKGROUND);
+
+    camera->SetBackgroundColor(Color::Black());
+    runtime.Frame(0.02);
+    ExpectNear(Pixel(270, 480), Color::Black());
+}
+
+TEST_F(GlRendererTest, RingPartShowsItsOverrideColourNotTheSharedOne) {
+    auto shared = std::make_shared<Material>("Ring", Color::White());
+    shared->SetUnlit(true);
+    MeshRenderer* part = MakeSegment(shared);
+    MeshRenderer* other = MakeSegment(shared);
+    other->transform()->SetPosition({0.0f, -1.0f, 0.0f});
+    part->SetOverrideColor("_Color", PRESET_RED);
+    runtime.Frame(0.02);
+
+    ExpectNear(PixelAt({0.0f, 0.0f, 1.6f}), PRESET_RED);
+    ExpectNear(PixelAt({0.0f, -1.0f, 1.6f}), Color::White());
+    EXPECT_EQ(shared->color(), Color::White());
+    // Beside the part there is only the background.
+    ExpectNear(PixelAt({0.65f, 0.0f, 1.6f}), BACKGROUND);
+
+    part->ClearOverrides();
+    runtime.Frame(0.02);
+    ExpectNear(PixelAt({0.0f, 0.0f, 1.6f}), Color::White());
+}
+
+TEST_F(GlRendererTest, LitFacesTurnedToTheLightAreBrighterThanTurnedAway) {
+    auto shared = std::make_shared<Material>("Ring", Color::White());
+    shared->SetSpecular(0.0f);
+    MeshRenderer* part = MakeSegment(shared);
+    part->SetOverrideColor("_Color", PRESET_RED);
+    const glm::vec3 outerWall(0.0f, 0.0f, 1.6f);
+
+    runtime.Frame(0.02);
+    const Rgba towards = PixelAt(outerWall);
+    // The light keeps the override's hue.
+    EXPECT_GT(towards.r, 3 * towards.g);
+    EXPECT_GT(towards.g, towards.b);
+
+    light->transform()->SetEulerAngles({30.0f, 0.0f, 0.0f});
+    runtime.Frame(0.02);
+    const Rgba away = PixelAt(outerWall);
+    // Ambient alone: 0.2 of the colour.
+    EXPECT_NEAR(away.r, 0.2f * PRESET_RED.r * 255.0f, 3);
+    EXPECT_GT(towards.r, 3 * away.r);
+}
+
+TEST_F(GlRendererTest, OnlyTheOutsideOfAClosedPartIsDrawn) {
+    // A quad faces -Z: seen from its front it shows, from behind it is culled.
+    auto unlit = std::make_shared<Material>("Quad", PRESET_RED);
+    unlit->SetUnlit(true);
+    GameObject* g = GameObject::Create("Quad");
+    g->AddComponent<MeshRenderer>(MeshBuilder::Quad(1.0f, 1.0f), unlit);
+    const struct {
+        float cameraZ;
+        float yawDeg;
+        Color expect;
+    } cases[] = {{-3.0f, 0.0f, PRESET_RED}, {3.0f, 180.0f, BACKGROUND}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cameraZ);
+        camera->transform()->SetPosition({0.0f, 0.0f, c.cameraZ});
+        camera->transform()->SetEulerAngles({0.0f, c.yawDeg, 0.0f});
+        runtime.Frame(0.02);
+        ExpectNear(Pixel(270, 480), c.expect);
+    }
+}
+
+TEST_F(GlRendererTest, UiImageDrawsOverTheSceneWithItsFill) {
+    UiSystem ui;
+    runtime.AddSystem(&ui);
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    Canvas* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+    GameObject* imageObject = GameObject::Create("Bar", canvasObject->transform());
+    RectTransform* rect = imageObject->AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->SetAnchoredPosition({270.0f, 480.0f});
+    rect->SetSizeDelta({200.0f, 100.0f});
+    Image* image = imageObject->AddComponent<Image>();
+    image->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+    image->SetType(Image::Type::Filled);
+    image->SetFillMethod(Image::FillMethod::Horizontal);
+    image->SetFillOrigin(Image::ORIGIN_LEFT);
+    image->SetFillAmount(0.5f);
+
+    runtime.Frame(0.02);
+    ExpectNear(Pixel(200, 480), {0.0f, 1.0f, 0.0f, 1.0f});  // the filled left half
+    ExpectNear(Pixel(340, 480), BACKGROUND);                // the empty right half
+    ExpectNear(Pixel(200, 560), BACKGROUND);
+
+    // Straight alpha: half the image over half the background.
+    image->SetColor({0.0f, 1.0f, 0.0f, 0.5f});
+    runtime.Frame(0.02);
+    ExpectNear(Pixel(200, 480), {BACKGROUND.r * 0.5f, 0.5f + BACKGROUND.g * 0.5f, BACKGROUND.b * 0.5f, 1.0f}, 3);
+    runtime.RemoveSystem(&ui);
+}
+
+TEST_F(GlRendererTest, ScreenshotIsTheFramebufferTopRowFirst) {
+    UiSystem ui;
+    runtime.AddSystem(&ui);
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>()->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+    GameObject* imageObject = GameObject::Create("Corner", canvasObject->transform());
+    RectTransform* rect = imageObject->AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rect->SetAnchoredPosition({20.0f, -20.0f});
+    rect->SetSizeDelta({40.0f, 40.0f});
+    imageObject->AddComponent<Image>()->SetColor(Color::White());
+    runtime.Frame(0.02);
+
+    const std::string path = ::testing::TempDir() + "ringfall_screenshot_test.png";
+    ASSERT_TRUE(platform.SaveScreenshot(path));
+    int w = 0, h = 0, n = 0;
+    std::vector<std::uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::uint8_t chunk[4096];
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+        std::fclose(f);
+    }
+    stbi_uc* png = bytes.empty() ? nullptr
+                                 : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    const stbi_uc* topLeft = png + (10 * w + 10) * 4;
+    const stbi_uc* bottomLeft = png + ((h - 10) * w + 10) * 4;
+    EXPECT_EQ(topLeft[0], 255);
+    EXPECT_NEAR(bottomLeft[2], BACKGROUND.b * 255.0f, 2);
+    EXPECT_EQ(bottomLeft[3], 255);
+    stbi_image_free(png);
+    std::remove(path.c_str());
+    runtime.RemoveSystem(&ui);
+}
+
+TEST_F(GlRendererTest, NothingIsDrawnWhileInTheBackground) {
+    runtime.Frame(0.02);
+    platform.renderer().SetSuspended(true);
+    camera->SetBackgroundColor(Color::Black());
+    runtime.Frame(0.02);
+    std::vector<std::uint8_t> rgba;
+    EXPECT_FALSE(platform.renderer().ReadPixels(0, 0, 1, 1, rgba));
+    platform.renderer().SetSuspended(false);
+    ExpectNear(Pixel(270, 480), BACKGROUND);
+    runtime.Frame(0.02);
+    ExpectNear(Pixel(270, 480), Color::Black());
+}
+
+TEST_F(GlRendererTest, ALostContextIsRebuiltOnTheNextFrame) {
+    auto unlit = std::make_shared<Material>("Ring", PRESET_RED);
+    unlit->SetUnlit(true);
+    MakeSegment(unlit);
+    runtime.Frame(0.02);
+    // Same context here, so the old objects just leak into it; what matters is that drawing resumes.
+    platform.renderer().OnContextLost();
+    EXPECT_FALSE(platform.renderer().initialised());
+    runtime.Frame(0.02);
+    EXPECT_TRUE(platform.renderer().initialised());
+    ExpectNear(PixelAt({0.0f, 0.0f, 1.6f}), PRESET_RED);
+}
+
+TEST_F(GlRendererTest, AFrameAfterWarmUpAllocatesNothing) {
+    auto shared = std::make_shared<Material>("Ring", Color::White());
+    auto obstacle = std::make_shared<Material>("Obstacle", Color(0.1f, 0.1f, 0.1f));
+    auto mesh = MeshBuilder::AnnularSector(0.5f, 1.6f, 0.25f, 0.0f, 30.0f, 8);
+    for (int ring = 0; ring < 6; ++ring)
+        for (int part = 0; part < 12; ++part) {
+            GameObject* g = GameObject::Create("Part");
+            g->transform()->SetPosition({0.0f, -0.5f * ring, 0.0f});
+            g->transform()->SetEulerAngles({0.0f, 30.0f * part, 0.0f});
+            auto* r = g->AddComponent<MeshRenderer>(mesh, part % 4 == 0 ? obstacle : shared);
+            if (part % 4) r->SetOverrideColor("_Color", Color(0.1f * ring, 0.5f, 0.9f));
+        }
+    for (int i = 0; i < 3; ++i) runtime.Frame(0.02);
+    EXPECT_GT(platform.renderer().lastFrame().meshDraws, 0);
+    const long before = testsupport::AllocationCount();
+    for (int i = 0; i < 5; ++i) runtime.Frame(0.02);
+    EXPECT_EQ(testsupport::AllocationCount(), before);
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "engine/backend/sdl/SdlEventPump.h"
+
+#include <SDL2/SDL.h>  // the test target has no SDL include path of its own
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/backend/sdl/GlRenderer.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define RINGFALL_GL_LEAKS_IGNORED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define RINGFALL_GL_LEAKS_IGNORED 1
+#endif
+#endif
+
+using namespace engine;
+
+namespace {
+
+// The window needs the GL driver, whose own allocations live as long as the process.
+class GlLeaksIgnored {
+public:
+    GlLeaksIgnored() {
+#ifdef RINGFALL_GL_LEAKS_IGNORED
+        __lsan_disable();
+#endif
+    }
+    ~GlLeaksIgnored() {
+#ifdef RINGFALL_GL_LEAKS_IGNORED
+        __lsan_enable();
+#endif
+    }
+};
+
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        setenv(name, value, 1);
+    }
+    ~EnvGuard() {
+        if (previous) setenv(name, previous->c_str(), 1);
+        else unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// Events pushed straight into the pump of a hidden 540 x 960 window.
+class SdlEventPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        if (!platform.Init(options)) GTEST_SKIP() << "no OpenGL ES 3 context on the offscreen driver";
+        pump.emplace(platform.window(), &platform.renderer());
+        Input::Reset();
+    }
+    void TearDown() override {
+        Input::Reset();
+        platform.Shutdown();
+        Screen::SetSize(540, 960);
+    }
+
+    void Mouse(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+        pump->Handle(e);
+    }
+    void Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        pump->Handle(e);
+    }
+    void Window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        pump->Handle(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = finger;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        pump->Handle(e);
+    }
+
+    GlLeaksIgnored leaks;
+    EnvGuard driver{"SDL_VIDEODRIVER", "offscreen"};
+    Runtime runtime;
+    SdlPlatform platform;
+    std::optional<SdlEventPump> pump;
+};
+
+TEST_F(SdlEventPumpTest, LeftMouseButtonIsThePrimaryPointerWithTheOriginBottomLeft) {
+    Input::BeginFrame();
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(100.0f, 760.0f));
+
+    // SDL's mouse copy of a touch would press a second time.
+    Input::BeginFrame();
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200, SDL_TOUCH_MOUSEID);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(SdlEventPumpTest, FirstTouchIsThePrimaryPointerAndASecondOneIsNot) {
+    Input::BeginFrame();
+    Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(135.0f, 720.0f));
+    Finger(SDL_FINGERDOWN, 8, 0.75f, 0.75f);
+    EXPECT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(135.0f, 720.0f));
+    Finger(SDL_FINGERUP, 8, 0.75f, 0.75f);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlEventPumpTest, KeysMapToPlayAndBack) {
+    const struct {
+        SDL_Keycode key;
+        bool holdsPointer;
+        bool meansBack;
+    } cases[] = {
+        {SDLK_SPACE, true, false},
+        {SDLK_ESCAPE, false, true},
+        {SDLK_AC_BACK, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Input::Reset();
+        Input::BeginFrame();
+        Key(SDL_KEYDOWN, c.key);
+        EXPECT_EQ(Input::GetMouseButton(0), c.holdsPointer);
+        EXPECT_FALSE(Input::PointerHeld());  // never a UI press
+        EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), c.meansBack);
+        Key(SDL_KEYUP, c.key);
+        EXPECT_FALSE(Input::GetMouseButton(0));
+    }
+}
+
+TEST_F(SdlEventPumpTest, FocusPausesAndMinimisingStopsDrawing) {
+    Input::BeginFrame();
+    Key(SDL_KEYDOWN, SDLK_SPACE);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(runtime.applicationPaused());
+    EXPECT_FALSE(Input::GetMouseButton(0));  // released while away
+    EXPECT_FALSE(platform.renderer().suspended());
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(runtime.applicationPaused());
+
+    Window(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_TRUE(runtime.applicationPaused());
+    EXPECT_TRUE(platform.renderer().suspended());
+    Window(SDL_WINDOWEVENT_RESTORED);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(platform.renderer().suspended());
+    EXPECT_FALSE(runtime.applicationPaused());
+
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    pump->Handle(e);
+    EXPECT_TRUE(platform.renderer().suspended());
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    pump->Handle(e);
+    EXPECT_FALSE(platform.renderer().suspended());
+    EXPECT_TRUE(platform.renderer().initialised());
+}
+
+TEST_F(SdlEventPumpTest, QuitEndsTheLoop) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    pump->Handle(e);
+    EXPECT_TRUE(runtime.quitRequested());
+}
+
+}  // namespace
