@@ -23,52 +23,17 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "support/AllocationCounter.h"
+#include "support/EnvGuard.h"
+#include "support/GlLeaksIgnored.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define RINGFALL_GL_LEAKS_IGNORED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define RINGFALL_GL_LEAKS_IGNORED 1
-#endif
-#endif
 
 using namespace engine;
+using testsupport::EnvGuard;
+using testsupport::GlLeaksIgnored;
 
 namespace {
 
-// The GL driver keeps small allocations of its own for the life of the process: leak
-// detection ignores what is allocated while a GL test runs (everything else stays checked).
-class GlLeaksIgnored {
-public:
-    GlLeaksIgnored() {
-#ifdef RINGFALL_GL_LEAKS_IGNORED
-        __lsan_disable();
-#endif
-    }
-    ~GlLeaksIgnored() {
-#ifdef RINGFALL_GL_LEAKS_IGNORED
-        __lsan_enable();
-#endif
-    }
-};
 
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        setenv(name, value, 1);
-    }
-    ~EnvGuard() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 struct Rgba {
     int r, g, b, a;

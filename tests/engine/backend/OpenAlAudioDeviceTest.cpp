@@ -10,30 +10,16 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "support/EnvGuard.h"
 
 using namespace engine;
+using testsupport::EnvGuard;
 
 namespace {
 
 constexpr int RATE = 44100;
 constexpr float SILENT = 1e-3f;
 
-// Sets an environment variable for the life of the guard, restoring the old value after.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        setenv(name, value, 1);
-    }
-    ~EnvGuard() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 std::shared_ptr<AudioClip> SteadyClip(float seconds, float level = 0.5f) {
     return std::make_shared<AudioClip>("steady", RATE, 1,

@@ -13,51 +13,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "support/EnvGuard.h"
+#include "support/GlLeaksIgnored.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define RINGFALL_GL_LEAKS_IGNORED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define RINGFALL_GL_LEAKS_IGNORED 1
-#endif
-#endif
 
 using namespace engine;
+using testsupport::EnvGuard;
+using testsupport::GlLeaksIgnored;
 
 namespace {
 
-// The window needs the GL driver, whose own allocations live as long as the process.
-class GlLeaksIgnored {
-public:
-    GlLeaksIgnored() {
-#ifdef RINGFALL_GL_LEAKS_IGNORED
-        __lsan_disable();
-#endif
-    }
-    ~GlLeaksIgnored() {
-#ifdef RINGFALL_GL_LEAKS_IGNORED
-        __lsan_enable();
-#endif
-    }
-};
-
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        setenv(name, value, 1);
-    }
-    ~EnvGuard() {
-        if (previous) setenv(name, previous->c_str(), 1);
-        else unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // Events pushed straight into the pump of a hidden 540 x 960 window.
 class SdlEventPumpTest : public ::testing::Test {
