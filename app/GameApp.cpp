@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "content/DevScene.h"
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
@@ -16,7 +18,16 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/HeadlessAudioDevice.h"
 #include "engine/backend/headless/HeadlessEvents.h"
+#include "engine/backend/sdl/OpenAlAudioDevice.h"
+#include "engine/backend/sdl/SdlBridgeHost.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/effects/EffectsSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/LoggingBridgeHost.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -36,6 +47,13 @@ std::optional<ScreenRect> ParseSafeArea(const std::string& text) {
     if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r.x, &r.y, &r.width, &r.height, &tail) != 4) return std::nullopt;
     if (r.width <= 0 || r.height <= 0) return std::nullopt;
     return r;
+}
+
+// The scene named by --scene, or the first of the build list. False when there is no such scene.
+bool LoadFirstScene(const Options& options) {
+    if (options.scene.empty()) return SceneManager::LoadScene(0);
+    content::DevScene::SetLevelNumber(options.level);
+    return SceneManager::LoadScene(options.scene);
 }
 
 }  // namespace
@@ -65,10 +83,11 @@ bool GameApp::Prepare() {
 
 int GameApp::Run() {
     if (!Prepare()) return 2;
-    return RunHeadless();
+    return RunGame();
 }
 
-int GameApp::RunHeadless() {
+int GameApp::RunGame() {
+    const bool windowed = !options.headless;
     std::unique_ptr<ScriptRunner> runner;
     Script script;
     if (!options.scriptFile.empty()) {
@@ -95,8 +114,26 @@ int GameApp::RunHeadless() {
     });
     runtime.applicationQuitting.Add([] { PlayerPrefs::Save(); });
 
+    // The window's event pump comes first in the frame; headless runs start each frame's
+    // input empty instead.
+    SdlPlatform platform;
     HeadlessEvents events;
-    runtime.AddSystem(&events);
+    if (windowed) {
+        WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        window.vsync = !options.noVsync;
+        if (!platform.Init(window)) return 1;
+    } else {
+        runtime.AddSystem(&events);
+    }
+    // Headless: silent audio kept by the clock. The bridge answers the vibrator by logging.
+    AudioSystem audio(windowed ? OpenAlAudioDevice::Create() : HeadlessAudioDevice::Create());
+    runtime.AddSystem(&audio);
+    // In the window the vibrator rumbles a game controller when one is attached.
+    LoggingBridgeHost loggingHost;
+    SdlBridgeHost controllerHost;
+    JavaBridge::SetHost(windowed ? &controllerHost : &loggingHost);
     content::RegisterGameContent();
     if (!options.scriptFile.empty()) {
         ScriptRunner::Hooks hooks;
@@ -109,6 +146,11 @@ int GameApp::RunHeadless() {
             if (!at) return std::nullopt;
             return std::make_pair(at->x, static_cast<float>(Screen::height()) - at->y);
         };
+        hooks.screenshot = [&platform, windowed](const std::string& file) {
+            if (!windowed) return false;
+            platform.RequestScreenshot(file);
+            return true;
+        };
         hooks.output = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
@@ -120,21 +162,40 @@ int GameApp::RunHeadless() {
     // The event system reads the pointer after the script has fed this frame's input.
     EventSystem eventSystem;
     runtime.AddSystem(&eventSystem);
-    SceneManager::LoadScene(0);
+    UiSystem uiSystem;
+    runtime.AddSystem(&uiSystem);
+    EffectsSystem::Ensure();
+    const bool sceneLoaded = LoadFirstScene(options);
+    if (!sceneLoaded) runtime.Quit();
 
     long long frames = 0;
+    auto last = std::chrono::steady_clock::now();
     while (!runtime.quitRequested()) {
         if (stopSignal) {
             runtime.Quit();
             break;
         }
-        runtime.Frame(options.frameDtSec);
-        if (options.maxFrames >= 0 && ++frames >= options.maxFrames) runtime.Quit();
+        // The window runs on the real clock; headless runs on the manual one (--dt).
+        double dt = options.frameDtSec;
+        if (windowed && options.scriptFile.empty()) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        const bool lastFrame = options.maxFrames >= 0 && frames + 1 >= options.maxFrames;
+        if (lastFrame && windowed && !options.screenshotFile.empty()) platform.RequestScreenshot(options.screenshotFile);
+        runtime.Frame(dt);
+        if (lastFrame) runtime.Quit();
+        ++frames;
     }
     if (runner) runtime.RemoveSystem(runner.get());
     runtime.RemoveSystem(&eventSystem);
     runtime.RemoveSystem(&events);
     runtime.UnloadAll();
+    runtime.RemoveSystem(&uiSystem);
+    platform.Shutdown();
+    runtime.RemoveSystem(&audio);
+    JavaBridge::SetHost(nullptr);
     PlayerPrefs::Close();
-    return 0;
+    return sceneLoaded ? 0 : 2;
 }

@@ -11,7 +11,7 @@ public:
 
 private:
     bool Prepare();
-    int RunHeadless();
+    int RunGame();
 
     Options options;
 };

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <string_view>
 
@@ -33,8 +34,15 @@ std::string Options::HelpText() {
            "  --seed N               make every random draw repeatable\n"
            "  --data-dir DIR         keep saved state in DIR (default $XDG_DATA_HOME/ringfall)\n"
            "  --assets DIR           read the game's files from DIR (default: the assets/ folder)\n"
+           "  --size WxH             window size in points (default 540x960)\n"
+           "  --no-vsync             do not wait for the display between frames\n"
+           "  --screenshot FILE      write a PNG of the last frame (use with --frames)\n"
            "  --safe-area X,Y,W,H    pretend the screen's safe area is this rectangle (pixels,\n"
-           "                         origin bottom left), for checking notched layouts\n";
+           "                         origin bottom left), for checking notched layouts\n"
+           "  --scene NAME           start in the scene NAME instead of Init; 'dev' is the\n"
+           "                         development scene: one level, no menus, hold to play\n"
+           "  --level N              the level the development scene plays (default 1, the first)\n"
+           ;
 }
 
 Options Options::Parse(int argc, char** argv) {
@@ -75,6 +83,27 @@ Options Options::Parse(int argc, char** argv) {
                 o.errors.push_back("--seed takes a whole number");
             else if (!v.empty())
                 o.seed = seed;
+        } else if (arg == "--scene") {
+            o.scene = std::string(value("--scene"));
+        } else if (arg == "--level") {
+            const std::string_view v = value("--level");
+            if (!v.empty() && (!ToInteger(v, o.level) || o.level < 1))
+                o.errors.push_back("--level takes a level number from 1");
+        } else if (arg == "--size") {
+            const std::string v(value("--size"));
+            int w = 0, h = 0;
+            char tail = 0;
+            if (!v.empty() && (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+                               w > 8192 || h > 8192))
+                o.errors.push_back("--size takes WIDTHxHEIGHT, e.g. 540x960");
+            else if (!v.empty()) {
+                o.windowWidth = w;
+                o.windowHeight = h;
+            }
+        } else if (arg == "--no-vsync") {
+            o.noVsync = true;
+        } else if (arg == "--screenshot") {
+            o.screenshotFile = std::string(value("--screenshot"));
         } else if (arg == "--safe-area") {
             o.safeArea = std::string(value("--safe-area"));
         } else {

@@ -16,6 +16,12 @@ struct Options {
     std::optional<unsigned> seed;
     long long maxFrames = -1;
     std::string safeArea;  // "X,Y,W,H" in screen pixels, origin bottom left
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool noVsync = false;
+    std::string screenshotFile;  // written from the last frame of a --frames run
+    std::string scene;     // the scene to start in by name; empty: the first of the build list
+    int level = 1;         // the level the development scene plays, 1 = the first
 
     std::vector<std::string> errors;
 

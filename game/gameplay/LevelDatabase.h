@@ -8,13 +8,14 @@
 #include "game/gameplay/Level.h"
 #include "game/gameplay/LevelColorPreset.h"
 #include "game/gameplay/LevelPlatformType.h"
+#include "game/persistence/ConfigurationAsset.h"
 #include "game/persistence/IInitialized.h"
 
 namespace game {
 
 // All levels in play order, the ring types and the colour presets. Loaded from a data file
 // (format in docs/levels.md); Init links each level to its ring type, GetLevel draws a preset.
-class LevelDatabase : public IInitialized {
+class LevelDatabase : public ConfigurationAsset, public IInitialized {
 public:
     static constexpr const char* DEFAULT_ASSET_PATH = "Resources/LevelDatabase.json";
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Material;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Platform;
+class Pool;
+struct Level;
+
+// The turning tower: builds a window of the level's rings from the ring pool, keeps the
+// standing rings in a queue from the top down, and builds one more at the bottom for every
+// ring smashed at the top.
+class LevelController : public engine::Behaviour {
+public:
+    static constexpr float PLATFORM_POSITION_VALUE = 0.5f;
+    static constexpr float PLATFORM_ROTATE_VALUE = 5.0f;
+
+    LevelController() = default;
+    LevelController(const LevelController&) = delete;
+    LevelController& operator=(const LevelController&) = delete;
+
+    // Each fixed step: turns the container by the step's share of rotateSpeed.
+    void FixedUpdate() override;
+
+    // Keeps the pool and the level and stretches the pillar to the level's height.
+    void Init(std::shared_ptr<Pool> pool, Level* level);
+    // Builds the top rings: those above index N - count (all of them when N < count).
+    void SpawnPlatforms(int count);
+    // Takes a ring from the pool, places, names, colours and initialises it, and queues it.
+    void SpawnAndInitializePlatform(int index);
+    // The ring under the ball, or null when every ring has been smashed.
+    Platform* NextPlatform() const;
+    int PlatformsQueueCount() const { return static_cast<int>(platformsQueue.size()); }
+    // Breaks the ring apart, drops the queue head and builds the next lower ring if one is left.
+    void DestructPlatform(Platform* platform);
+    void SetRotateSpeed(float speed) { rotateSpeed = speed; }
+
+    engine::Ref<engine::Transform> platformsContainer;
+    engine::Ref<engine::Transform> pillarTransform;
+    float rotateSpeed = 0.0f;
+    std::shared_ptr<Pool> platformPool;
+    Level* level = nullptr;
+    int lastSpawnedPlatformIndex = -1;
+    // Highest ring first; the head is the ring under the ball.
+    std::vector<engine::Ref<Platform>> platformsQueue;
+    // Segment materials for a scene without a game flow controller (the development scene);
+    // the flow controller's materials are used whenever there is one.
+    std::shared_ptr<engine::Material> defaultPlatformMaterial;
+    std::shared_ptr<engine::Material> obstaclePlatformMaterial;
+};
+
+}  // namespace game
