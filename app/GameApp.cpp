@@ -33,6 +33,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/script/ScriptParser.h"
 #include "engine/script/ScriptRunner.h"
+#include "sdk/AnalyticsOutbox.h"
+#include "sdk/CrashReporter.h"
+#include "sdk/ServiceSettings.h"
 
 using namespace engine;
 
@@ -83,6 +86,12 @@ bool GameApp::Prepare() {
 
 int GameApp::Run() {
     if (!Prepare()) return 2;
+    if (!options.servicesFile.empty()) sdk::ServiceSettings::SetOverrideFile(options.servicesFile);
+    if (options.analytics) {
+        for (const auto& record : sdk::AnalyticsOutbox::Shared().All())
+            std::puts(sdk::AnalyticsOutbox::ToJsonLine(record).c_str());
+        return 0;
+    }
     return RunGame();
 }
 
@@ -197,5 +206,6 @@ int GameApp::RunGame() {
     runtime.RemoveSystem(&audio);
     JavaBridge::SetHost(nullptr);
     PlayerPrefs::Close();
+    sdk::CrashReporter::Shutdown();
     return sceneLoaded ? 0 : 2;
 }

@@ -42,7 +42,10 @@ std::string Options::HelpText() {
            "  --scene NAME           start in the scene NAME instead of Init; 'dev' is the\n"
            "                         development scene: one level, no menus, hold to play\n"
            "  --level N              the level the development scene plays (default 1, the first)\n"
-           ;
+           "  --analytics            print the analytics outbox of the data folder as JSON lines\n"
+           "                         and exit\n"
+           "  --services FILE        read service stand-in settings from FILE over the shipped\n"
+           "                         ones (see docs/services.md)\n";
 }
 
 Options Options::Parse(int argc, char** argv) {
@@ -89,6 +92,10 @@ Options Options::Parse(int argc, char** argv) {
             const std::string_view v = value("--level");
             if (!v.empty() && (!ToInteger(v, o.level) || o.level < 1))
                 o.errors.push_back("--level takes a level number from 1");
+        } else if (arg == "--analytics") {
+            o.analytics = true;
+        } else if (arg == "--services") {
+            o.servicesFile = std::string(value("--services"));
         } else if (arg == "--size") {
             const std::string v(value("--size"));
             int w = 0, h = 0;

@@ -20,6 +20,8 @@ struct Options {
     int windowHeight = 960;
     bool noVsync = false;
     std::string screenshotFile;  // written from the last frame of a --frames run
+    bool analytics = false;    // print the analytics outbox and exit
+    std::string servicesFile;  // service stand-in settings read over the shipped ones
     std::string scene;     // the scene to start in by name; empty: the first of the build list
     int level = 1;         // the level the development scene plays, 1 = the first
 

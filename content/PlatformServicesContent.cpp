@@ -1,0 +1,144 @@
+#include "content/PlatformServicesContent.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/platform-services/FirebaseManager.h"
+#include "game/platform-services/GDPRScript.h"
+#include "game/platform-services/InAppUpdateManager.h"
+#include "game/platform-services/RateUsHandler.h"
+#include "game/platform-services/ReviewManagerCaller.h"
+#include "game/platform-services/SendEventLog.h"
+
+using namespace engine;
+
+namespace content {
+
+namespace {
+
+RectTransform* Rect(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size) {
+    GameObject* g = GameObject::Create(name, parent->transform());
+    RectTransform* rect = g->AddComponent<RectTransform>();
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+Text* Label(const std::string& name, GameObject* parent, const std::string& content, float size, glm::vec2 position,
+            glm::vec2 box, const Color& color) {
+    Text* text = Rect(name, parent, position, box)->gameObject()->AddComponent<Text>();
+    text->SetText(content);
+    text->SetFontSize(size);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(color);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+Button* LabelledButton(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 position,
+                       glm::vec2 size, const Color& color) {
+    GameObject* g = Rect(name, parent, position, size)->gameObject();
+    g->AddComponent<Image>()->SetColor(color);
+    Button* button = g->AddComponent<Button>();
+    Label("Label", g, label, 44.0f, {0.0f, 0.0f}, size, Color::White());
+    return button;
+}
+
+}  // namespace
+
+GameObject* AddAnalyticsManager() {
+    GameObject* g = GameObject::Create("FirebaseManager");
+    g->AddComponent<game::FirebaseManager>();
+    return g;
+}
+
+GameObject* AddUpdateCheck() {
+    GameObject* g = GameObject::Create("InAppUpdateManager");
+    g->AddComponent<game::InAppUpdateManager>();
+    return g;
+}
+
+GameObject* AddReviewCaller() {
+    GameObject* g = GameObject::Create("ReviewManagerCaller");
+    g->AddComponent<game::ReviewManagerCaller>();
+    return g;
+}
+
+void AddPlatformServices() {
+    AddAnalyticsManager();
+    AddUpdateCheck();
+    AddReviewCaller();
+}
+
+GameObject* AddConsentPanel(int sortingOrder) {
+    GameObject* root = GameObject::Create("ConsentPanel");
+    game::GDPRScript* script = root->AddComponent<game::GDPRScript>();
+
+    GameObject* canvasObject = GameObject::Create("ConsentCanvas", root->transform());
+    canvasObject->AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
+    GameObject* panel = Rect("ConsentBox", canvasObject, {0.0f, 0.0f}, {900.0f, 820.0f})->gameObject();
+    panel->AddComponent<Image>()->SetColor({0.12f, 0.13f, 0.18f, 0.96f});
+
+    const Color ink = Color::White();
+    Label("Title", panel, "Privacy", 64.0f, {0.0f, 320.0f}, {820.0f, 110.0f}, ink)->SetBold(true);
+    Label("Body", panel,
+          "Ringfall can use data about this device for analytics and personalised adverts. "
+          "You can change your choice here at any time.",
+          40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink);
+
+    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised adverts: ON", 44.0f, {0.0f, -10.0f},
+                              {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
+                            ->gameObject();
+    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised adverts: OFF", 44.0f, {0.0f, -10.0f},
+                               {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
+                             ->gameObject();
+
+    Button* turnOn = LabelledButton("ConsentTurnOnButton", panel, "Turn on", {-200.0f, -200.0f}, {360.0f, 130.0f},
+                                    {0.2f, 0.6f, 0.3f, 1.0f});
+    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", {-200.0f, -200.0f},
+                                     {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
+    Button* close = LabelledButton("ConsentCloseButton", panel, "Close", {200.0f, -200.0f}, {360.0f, 130.0f},
+                                   {0.35f, 0.37f, 0.45f, 1.0f});
+
+    script->consentCanvas = canvasObject;
+    script->turnOnBtn = turnOn->gameObject();
+    script->turnOffBtn = turnOff->gameObject();
+    script->popOn = popOn;
+    script->popOff = popOff;
+    Ref<game::GDPRScript> self(script);
+    turnOn->onClick.Add([self] {
+        if (self) self->ConsentYes();
+    });
+    turnOff->onClick.Add([self] {
+        if (self) self->ConsentNo();
+    });
+    close->onClick.Add([self] {
+        if (self) self->HideConsentCanvas();
+    });
+    SceneManager::DontDestroyOnLoad(root);
+    return root;
+}
+
+game::RateUsHandler* AddRateUsHandler(Button* button, GameObject* popup) {
+    if (!button) return nullptr;
+    auto* handler = button->gameObject()->AddComponent<game::RateUsHandler>();
+    handler->popRateUsCanvas = popup;
+    Ref<game::RateUsHandler> self(handler);
+    button->onClick.Add([self] {
+        if (self) self->OnRateUsButtonClicked();
+    });
+    return handler;
+}
+
+game::SendEventLog* AddSendEventLog(GameObject* object) {
+    return object ? object->AddComponent<game::SendEventLog>() : nullptr;
+}
+
+}  // namespace content
