@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/LogoTexture.h"
+#include "content/PlatformServicesContent.h"
 #include "content/SharedAssets.h"
 #include "game/gameplay/LevelDatabase.h"
 #include "engine/audio/AudioClip.h"
@@ -174,6 +175,10 @@ void InitScene::Build(Scene& /*scene*/) {
     BuildSplash();
     BuildSceneLoader();
     BuildMusic();
+    // Analytics, the update check and the review caller live for the whole run, like the
+    // loader; so does the consent panel, which asks once, over the splash.
+    AddPlatformServices();
+    AddConsentPanel();
 }
 
 }  // namespace content

@@ -84,7 +84,7 @@ GameObject* AddConsentPanel(int sortingOrder) {
     GameObject* canvasObject = GameObject::Create("ConsentCanvas", root->transform());
     canvasObject->AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
     GameObject* panel = Rect("ConsentBox", canvasObject, {0.0f, 0.0f}, {900.0f, 820.0f})->gameObject();
-    panel->AddComponent<Image>()->SetColor({0.12f, 0.13f, 0.18f, 0.96f});
+    panel->AddComponent<Image>()->SetColor({0.12f, 0.13f, 0.18f, 1.0f});
 
     const Color ink = Color::White();
     Label("Title", panel, "Privacy", 64.0f, {0.0f, 320.0f}, {820.0f, 110.0f}, ink)->SetBold(true);

@@ -11,25 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameProcess.h"
+
 namespace {
 
 // Runs the real game headless on the given script; everything it prints, log lines included.
 std::string RunGame(const std::string& script, int* status) {
     const auto dir = std::filesystem::temp_directory_path() / ("ringfall-startup-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto scriptPath = dir / "script.txt";
-    std::ofstream(scriptPath) << script;
-    const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                            " --script " + scriptPath.string() + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const testsupport::GameRun run = testsupport::RunGame(script, dir / "data");
+    *status = run.status;
     std::filesystem::remove_all(dir);
-    return out;
+    return run.out;
 }
 
 struct Dump {
