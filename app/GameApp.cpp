@@ -18,6 +18,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
+#include "engine/backend/sdl/SdlPreferredLocales.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessAudioDevice.h"
 #include "engine/backend/headless/HeadlessEvents.h"
@@ -78,6 +80,16 @@ bool GameApp::Prepare() {
             return false;
         }
         Screen::SetSafeArea(*area);
+    }
+    DeviceLanguage::SetLocalesSource(&SdlPreferredLocales::Read);
+    if (!options.language.empty()) {
+        const std::optional<SystemLanguage> language = DeviceLanguage::Parse(options.language);
+        if (!language) {
+            Log::Error("--language takes a language name (Arabic, ChineseSimplified, ...) or a code (he, pt-BR), not '" +
+                       options.language + "'");
+            return false;
+        }
+        DeviceLanguage::SetOverride(*language);
     }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);

@@ -39,6 +39,8 @@ std::string Options::HelpText() {
            "  --screenshot FILE      write a PNG of the last frame (use with --frames)\n"
            "  --safe-area X,Y,W,H    pretend the screen's safe area is this rectangle (pixels,\n"
            "                         origin bottom left), for checking notched layouts\n"
+           "  --language NAME        pretend the device is set to NAME: a language name such as\n"
+           "                         Arabic, ChineseSimplified or Norwegian, or a code like he\n"
            "  --scene NAME           start in the scene NAME instead of Init; 'dev' is the\n"
            "                         development scene: one level, no menus, hold to play\n"
            "  --level N              the level the development scene plays (default 1, the first)\n"
@@ -113,6 +115,8 @@ Options Options::Parse(int argc, char** argv) {
             o.screenshotFile = std::string(value("--screenshot"));
         } else if (arg == "--safe-area") {
             o.safeArea = std::string(value("--safe-area"));
+        } else if (arg == "--language") {
+            o.language = std::string(value("--language"));
         } else {
             o.errors.push_back("unknown option '" + std::string(arg) + "' (see --help)");
         }

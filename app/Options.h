@@ -16,6 +16,7 @@ struct Options {
     std::optional<unsigned> seed;
     long long maxFrames = -1;
     std::string safeArea;  // "X,Y,W,H" in screen pixels, origin bottom left
+    std::string language;  // device language override: an enumeration name or a locale code
     int windowWidth = 540;
     int windowHeight = 960;
     bool noVsync = false;

@@ -1,0 +1,108 @@
+#include "game/localization/ChangeLocalButton.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DeviceLanguage.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "game/localization/LocaleKeys.h"
+#include "game/localization/LocaleText.h"
+#include "sdk/localization/LocalizationSettings.h"
+
+using namespace engine;
+using sdk::LocalizationSettings;
+
+namespace game {
+
+namespace {
+
+// Resources/<path>.png as a sprite, or null without a line: a missing flag is the
+// caller's warning to give.
+std::shared_ptr<Sprite> LoadFlag(const std::string& path) {
+    const std::string file = "Resources/" + path + ".png";
+    const std::optional<std::vector<std::uint8_t>> bytes = Assets::ReadBytes(file);
+    if (!bytes) return nullptr;
+    std::shared_ptr<Texture2D> texture = Texture2D::FromPng(*bytes, file);
+    if (!texture) return nullptr;
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    std::shared_ptr<Sprite> sprite = Sprite::FromTexture(std::move(texture));
+    sprite->SetName(path);
+    return sprite;
+}
+
+}  // namespace
+
+void ChangeLocalButton::Start() { StartCoroutine(InitialSelection()); }
+
+void ChangeLocalButton::ChangeLanguage() { StartCoroutine(CycleLocale()); }
+
+Routine ChangeLocalButton::InitialSelection() {
+    co_await LocalizationSettings::InitializationOperation();
+    const std::vector<sdk::Locale>& locales = LocalizationSettings::AvailableLocales();
+
+    if (PlayerPrefs::HasKey(LocaleKeys::SELECTED_LOCALE_INDEX)) {
+        localeIndex = PlayerPrefs::GetInt(LocaleKeys::SELECTED_LOCALE_INDEX, 0);
+        if (IsValidLocaleIndex(locales)) {
+            const sdk::Locale& saved = locales[static_cast<size_t>(localeIndex)];
+            if (LocaleText::StartsWith(saved.code(), "nb")) {
+                Log::Info("Saved locale is Norwegian — overriding with English.");
+                SetLocaleToEnglish(locales);
+            } else {
+                SetLocaleAndFlag(saved);
+            }
+            co_return;
+        }
+    }
+    if (DeviceLanguage::Current() == SystemLanguage::Norwegian)
+        Log::Info("System language is Norwegian — overriding with English.");
+    SetLocaleToEnglish(locales);
+}
+
+Routine ChangeLocalButton::CycleLocale() {
+    co_await LocalizationSettings::InitializationOperation();
+    const std::vector<sdk::Locale>& locales = LocalizationSettings::AvailableLocales();
+    if (locales.empty()) {
+        Log::Warning("No locales available!");
+        co_return;
+    }
+    const int count = static_cast<int>(locales.size());
+    // An index left below the list (a bad saved value and no English to fall back on)
+    // counts as "before the first locale", so the step lands on the first.
+    localeIndex = localeIndex < 0 ? 0 : (localeIndex + 1) % count;
+    const sdk::Locale& locale = locales[static_cast<size_t>(localeIndex)];
+    SetLocaleAndFlag(locale);
+    PlayerPrefs::SetInt(LocaleKeys::SELECTED_LOCALE_INDEX, localeIndex);
+    PlayerPrefs::Save();
+    Log::Info("Switched to: " + locale.displayName());
+}
+
+void ChangeLocalButton::SetLocaleAndFlag(const sdk::Locale& locale) {
+    LocalizationSettings::SetSelectedLocale(&locale);
+    Image* image = flagImage.Get();
+    if (!image) return;
+    const std::string path = "Flags/flag_" + LocaleText::Lower(locale.code());
+    if (std::shared_ptr<Sprite> flag = LoadFlag(path))
+        image->SetSprite(std::move(flag));
+    else
+        Log::Warning("Flag not found at path: Resources/" + path + ".png");
+}
+
+bool ChangeLocalButton::IsValidLocaleIndex(const std::vector<sdk::Locale>& locales) const {
+    return localeIndex >= 0 && localeIndex < static_cast<int>(locales.size());
+}
+
+void ChangeLocalButton::SetLocaleToEnglish(const std::vector<sdk::Locale>& locales) {
+    for (size_t i = 0; i < locales.size(); ++i) {
+        if (!LocaleText::StartsWith(locales[i].code(), "en")) continue;
+        localeIndex = static_cast<int>(i);
+        SetLocaleAndFlag(locales[i]);
+        PlayerPrefs::SetInt(LocaleKeys::SELECTED_LOCALE_INDEX, localeIndex);
+        Log::Info("Forced fallback to English.");
+        return;
+    }
+    Log::Warning("English locale not found.");
+}
+
+}  // namespace game

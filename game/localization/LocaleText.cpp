@@ -1,0 +1,12 @@
+#include "game/localization/LocaleText.h"
+
+namespace game {
+
+std::string LocaleText::Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace game
