@@ -23,7 +23,11 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture2D> texture) 
     return std::make_shared<Sprite>(std::move(texture), rect);
 }
 
-std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path) { return LoadFromResources(path, true); }
+
+std::shared_ptr<Sprite> Sprite::TryLoad(const std::string& path) { return LoadFromResources(path, false); }
+
+std::shared_ptr<Sprite> Sprite::LoadFromResources(const std::string& path, bool reportMissing) {
     // Weak entries: a sprite nobody holds any more is freed, and the next load reads it again.
     static std::unordered_map<std::string, std::weak_ptr<Sprite>> loaded;
     if (auto it = loaded.find(path); it != loaded.end())
@@ -33,7 +37,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path) {
     const std::string file = "Resources/" + path + (hasExtension ? "" : ".png");
     const std::optional<std::vector<std::uint8_t>> bytes = Assets::ReadBytes(file);
     if (!bytes) {
-        Log::Error("Sprite: cannot open " + file);
+        if (reportMissing) Log::Error("Sprite: cannot open " + file);
         return nullptr;
     }
     std::shared_ptr<Texture2D> texture = Texture2D::FromPng(*bytes, file);

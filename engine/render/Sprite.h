@@ -30,6 +30,8 @@ public:
     // Resources/<path>.png (the extension may be given or left off). A missing or unreadable
     // file gives one error line naming it and null. Loads of the same path share one sprite.
     static std::shared_ptr<Sprite> Load(const std::string& path);
+    // The same, but a missing file is not an error: null without a line (the caller decides).
+    static std::shared_ptr<Sprite> TryLoad(const std::string& path);
 
     const std::shared_ptr<Texture2D>& texture() const { return spriteTexture; }
     const SpriteRect& rect() const { return spriteRect; }
@@ -44,6 +46,7 @@ public:
     glm::vec4 uvRect() const;
 
 private:
+    static std::shared_ptr<Sprite> LoadFromResources(const std::string& path, bool reportMissing);
     std::shared_ptr<Texture2D> spriteTexture;
     SpriteRect spriteRect;
     glm::vec2 spritePivot;

@@ -16,24 +16,6 @@ using sdk::LocalizationSettings;
 
 namespace game {
 
-namespace {
-
-// Resources/<path>.png as a sprite, or null without a line: a missing flag is the
-// caller's warning to give.
-std::shared_ptr<Sprite> LoadFlag(const std::string& path) {
-    const std::string file = "Resources/" + path + ".png";
-    const std::optional<std::vector<std::uint8_t>> bytes = Assets::ReadBytes(file);
-    if (!bytes) return nullptr;
-    std::shared_ptr<Texture2D> texture = Texture2D::FromPng(*bytes, file);
-    if (!texture) return nullptr;
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    std::shared_ptr<Sprite> sprite = Sprite::FromTexture(std::move(texture));
-    sprite->SetName(path);
-    return sprite;
-}
-
-}  // namespace
-
 void ChangeLocalButton::Start() { StartCoroutine(InitialSelection()); }
 
 void ChangeLocalButton::ChangeLanguage() { StartCoroutine(CycleLocale()); }
@@ -83,7 +65,7 @@ void ChangeLocalButton::SetLocaleAndFlag(const sdk::Locale& locale) {
     Image* image = flagImage.Get();
     if (!image) return;
     const std::string path = "Flags/flag_" + LocaleText::Lower(locale.code());
-    if (std::shared_ptr<Sprite> flag = LoadFlag(path))
+    if (std::shared_ptr<Sprite> flag = Sprite::TryLoad(path))
         image->SetSprite(std::move(flag));
     else
         Log::Warning("Flag not found at path: Resources/" + path + ".png");
