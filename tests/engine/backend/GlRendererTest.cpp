@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -139,6 +140,23 @@ TEST_F(GlRendererTest, RingPartShowsItsOverrideColourNotTheSharedOne) {
     ExpectNear(PixelAt({0.0f, 0.0f, 1.6f}), Color::White());
 }
 
+TEST_F(GlRendererTest, ANearerMeshHidesAFartherOneWhateverTheDrawOrder) {
+    // The ball in front of the pillar: the pillar is drawn last (its material sorts after), and
+    // the depth test must still keep the ball in front.
+    auto ballMaterial = std::make_shared<Material>("A Ball", PRESET_RED);
+    ballMaterial->SetUnlit(true);
+    auto pillarMaterial = std::make_shared<Material>("Z Pillar", Color::White());
+    pillarMaterial->SetUnlit(true);
+    GameObject* ball = GameObject::Create("Ball");
+    ball->AddComponent<MeshRenderer>(MeshBuilder::UvSphere(0.3f, 16, 12), ballMaterial);
+    ball->transform()->SetPosition({0.0f, 0.0f, 1.0f});
+    GameObject* pillar = GameObject::Create("Pillar");
+    pillar->AddComponent<MeshRenderer>(MeshBuilder::Cylinder(0.45f, 4.0f, 24), pillarMaterial);
+    runtime.Frame(0.02);
+    ExpectNear(PixelAt({0.0f, 0.0f, 1.3f}), PRESET_RED);
+    ExpectNear(PixelAt({0.6f, 0.0f, 0.45f}), BACKGROUND);
+}
+
 TEST_F(GlRendererTest, LitFacesTurnedToTheLightAreBrighterThanTurnedAway) {
     auto shared = std::make_shared<Material>("Ring", Color::White());
     shared->SetSpecular(0.0f);
@@ -177,6 +195,48 @@ TEST_F(GlRendererTest, OnlyTheOutsideOfAClosedPartIsDrawn) {
         camera->transform()->SetEulerAngles({0.0f, c.yawDeg, 0.0f});
         runtime.Frame(0.02);
         ExpectNear(Pixel(270, 480), c.expect);
+    }
+}
+
+// Textured and untextured, lit and unlit meshes go through different shaders: in the same
+// frame, a white material carrying a texture shows exactly what a material of the texture's
+// colour shows, lit or not.
+TEST_F(GlRendererTest, ATexturedMeshShowsWhatItsTextureColourShowsInEveryLightingMode) {
+    const Color tone{0.5f, 0.9f, 0.3f, 1.0f};
+    auto texture = std::make_shared<Texture2D>(2, 2, "Tone");
+    texture->SetPixels(std::vector<Color>(4, tone));
+    texture->Apply();
+    camera->transform()->SetPosition({0.0f, 0.0f, -3.0f});
+    camera->transform()->SetEulerAngles({0.0f, 0.0f, 0.0f});
+    light->transform()->SetEulerAngles({20.0f, 0.0f, 0.0f});
+    std::vector<std::shared_ptr<Material>> materials;
+    const struct {
+        bool unlit;
+        float y;
+    } rows[] = {{true, 0.5f}, {false, -0.5f}};
+    for (const auto& row : rows)
+        for (const bool textured : {true, false}) {
+            auto material = std::make_shared<Material>("Quad", textured ? Color::White() : tone);
+            material->SetUnlit(row.unlit);
+            material->SetSpecular(0.0f);
+            if (textured) material->SetMainTexture(texture);
+            GameObject* g = GameObject::Create("Quad");
+            g->transform()->SetPosition({textured ? -0.45f : 0.45f, row.y, 0.0f});
+            g->AddComponent<MeshRenderer>(MeshBuilder::Quad(0.8f, 0.8f), material);
+            materials.push_back(material);
+        }
+    runtime.Frame(0.02);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.unlit ? "unlit" : "lit");
+        const Rgba fromTexture = PixelAt({-0.45f, row.y, 0.0f});
+        const Rgba fromColour = PixelAt({0.45f, row.y, 0.0f});
+        ExpectNear(fromTexture, {fromColour.r / 255.0f, fromColour.g / 255.0f, fromColour.b / 255.0f, 1.0f});
+        if (row.unlit) {
+            ExpectNear(fromTexture, tone);
+        } else {
+            // Lit: the light adds to the ambient share.
+            EXPECT_GT(fromTexture.g, static_cast<int>(0.2f * tone.g * 255.0f) + 20);
+        }
     }
 }
 
