@@ -1,13 +1,16 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 
 #include "content/DevScene.h"
 #include "content/GameContent.h"
@@ -35,6 +38,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/script/ScriptParser.h"
 #include "engine/script/ScriptRunner.h"
+#include "game/gameplay/AutoPlayer.h"
+#include "game/gameplay/LevelDatabase.h"
+#include "sdk/AdvertOverlay.h"
+#include "sdk/Adverts.h"
 #include "sdk/AnalyticsOutbox.h"
 #include "sdk/CrashReporter.h"
 #include "sdk/ServiceSettings.h"
@@ -59,6 +66,28 @@ bool LoadFirstScene(const Options& options) {
     if (options.scene.empty()) return SceneManager::LoadScene(0);
     content::DevScene::SetLevelNumber(options.level);
     return SceneManager::LoadScene(options.scene);
+}
+
+// Resident memory from /proc/self/statm (its second field, in pages); 0 where there is none.
+long long ResidentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    long long sizePages = 0, residentPages = 0;
+    const int read = std::fscanf(statm, "%lld %lld", &sizePages, &residentPages);
+    std::fclose(statm);
+    return read == 2 ? residentPages * static_cast<long long>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// The bot on the development scene moves on by loading the scene again with another level,
+// going round to the first after the last.
+std::function<int(int)> DevSceneLevelLoader() {
+    const int levelCount = std::max<int>(1, static_cast<int>(game::LevelDatabase::LoadFromAsset().levels.size()));
+    return [levelCount](int levelIndex) {
+        const int index = levelIndex % levelCount;
+        content::DevScene::SetLevelNumber(index + 1);
+        SceneManager::LoadScene(content::DevScene::SCENE_NAME);
+        return index;
+    };
 }
 
 }  // namespace
@@ -156,6 +185,11 @@ int GameApp::RunGame() {
     SdlBridgeHost controllerHost;
     JavaBridge::SetHost(windowed ? &controllerHost : &loggingHost);
     content::RegisterGameContent();
+    // The sample adverts: --ads sets what they do; in the window without a script the player
+    // closes them, elsewhere they close by themselves.
+    if (const auto outcome = sdk::Adverts::ParseOutcome(options.ads)) sdk::Adverts::SetOutcome(*outcome);
+    sdk::Adverts::SetAutoClose(!windowed || !options.scriptFile.empty());
+    sdk::AdvertOverlay::Ensure();
     if (!options.scriptFile.empty()) {
         ScriptRunner::Hooks hooks;
         hooks.holdForPlay = [](bool down) { Input::SetKey(KeyCode::Space, down); };
@@ -179,6 +213,20 @@ int GameApp::RunGame() {
         };
         runner = std::make_unique<ScriptRunner>(std::move(script), std::move(hooks));
         runtime.AddSystem(runner.get());
+    }
+    // The bot feeds its presses where a player's would arrive, before the event system reads them.
+    std::unique_ptr<game::AutoPlayer> autoPlayer;
+    if (options.autoplayLevels > 0) {
+        game::AutoPlayer::Hooks hooks;
+        hooks.output = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+        hooks.residentBytes = &ResidentBytes;
+        if (options.scene == content::DevScene::SCENE_NAME) hooks.loadLevel = DevSceneLevelLoader();
+        autoPlayer = std::make_unique<game::AutoPlayer>(options.autoplayLevels, std::move(hooks), options.level - 1);
+        runtime.AddSystem(autoPlayer.get());
     }
     // The event system reads the pointer after the script has fed this frame's input.
     EventSystem eventSystem;
@@ -206,10 +254,11 @@ int GameApp::RunGame() {
         const bool lastFrame = options.maxFrames >= 0 && frames + 1 >= options.maxFrames;
         if (lastFrame && windowed && !options.screenshotFile.empty()) platform.RequestScreenshot(options.screenshotFile);
         runtime.Frame(dt);
-        if (lastFrame) runtime.Quit();
+        if (lastFrame || (autoPlayer && autoPlayer->Finished())) runtime.Quit();
         ++frames;
     }
     if (runner) runtime.RemoveSystem(runner.get());
+    if (autoPlayer) runtime.RemoveSystem(autoPlayer.get());
     runtime.RemoveSystem(&eventSystem);
     runtime.RemoveSystem(&events);
     runtime.UnloadAll();
@@ -219,5 +268,6 @@ int GameApp::RunGame() {
     JavaBridge::SetHost(nullptr);
     PlayerPrefs::Close();
     sdk::CrashReporter::Shutdown();
-    return sceneLoaded ? 0 : 2;
+    if (!sceneLoaded) return 2;
+    return autoPlayer ? autoPlayer->ExitStatus() : 0;
 }

@@ -46,6 +46,10 @@ std::string Options::HelpText() {
            "  --level N              the level the development scene plays (default 1, the first)\n"
            "  --analytics            print the analytics outbox of the data folder as JSON lines\n"
            "                         and exit\n"
+           "  --autoplay N           let the bot play N levels (win: next level; death: replay),\n"
+           "                         print a line per level and a summary, then exit\n"
+           "  --ads earned|never|nofill  what the sample adverts do: earn the reward (default),\n"
+           "                         never earn it, or have nothing to show\n"
            "  --services FILE        read service stand-in settings from FILE over the shipped\n"
            "                         ones (see docs/services.md)\n";
 }
@@ -94,8 +98,16 @@ Options Options::Parse(int argc, char** argv) {
             const std::string_view v = value("--level");
             if (!v.empty() && (!ToInteger(v, o.level) || o.level < 1))
                 o.errors.push_back("--level takes a level number from 1");
+        } else if (arg == "--autoplay") {
+            const std::string_view v = value("--autoplay");
+            if (!v.empty() && (!ToInteger(v, o.autoplayLevels) || o.autoplayLevels < 1))
+                o.errors.push_back("--autoplay takes a number of levels from 1");
         } else if (arg == "--analytics") {
             o.analytics = true;
+        } else if (arg == "--ads") {
+            o.ads = std::string(value("--ads"));
+            if (!o.ads.empty() && o.ads != "earned" && o.ads != "never" && o.ads != "nofill")
+                o.errors.push_back("--ads takes earned, never or nofill");
         } else if (arg == "--services") {
             o.servicesFile = std::string(value("--services"));
         } else if (arg == "--size") {

@@ -123,13 +123,6 @@ GameObject* BuildPillar() {
     return root;
 }
 
-GameObject* BuildBallSkin() {
-    GameObject* skin = GameObject::Create(GameplayTemplates::BALL_SKIN_0);
-    skin->SetTag(GameplayTemplates::BALL_TAG);
-    static const std::shared_ptr<Mesh> mesh = MeshBuilder::UvSphere(GameplayTemplates::BALL_RADIUS, 32, 20);
-    skin->AddComponent<MeshRenderer>(mesh, GameplayTemplates::BallMaterial());
-    return skin;
-}
 
 void SetUpOrdinaryTrail(ParticleSystem& trail) {
     trail.main.durationSec = 1.0f;
@@ -358,6 +351,14 @@ const std::shared_ptr<const AnimatorController>& GameplayTemplates::BallAnimator
     return controller;
 }
 
+GameObject* GameplayTemplates::BuildBallSkin(const std::string& name, const std::shared_ptr<Material>& material) {
+    GameObject* skin = GameObject::Create(name);
+    skin->SetTag(BALL_TAG);
+    static const std::shared_ptr<Mesh> mesh = MeshBuilder::UvSphere(BALL_RADIUS, 32, 20);
+    skin->AddComponent<MeshRenderer>(mesh, material);
+    return skin;
+}
+
 GameObject* GameplayTemplates::BuildRing(int parts) {
     GameObject* ring = GameObject::Create("Ring" + std::to_string(parts));
     auto* platform = ring->AddComponent<game::Platform>();
@@ -380,7 +381,7 @@ void GameplayTemplates::Register() {
     for (int parts : {8, 10, 12})
         Templates::Register("Ring" + std::to_string(parts), [parts] { return BuildRing(parts); });
     Templates::Register(PILLAR, BuildPillar);
-    Templates::Register(BALL_SKIN_0, BuildBallSkin);
+    Templates::Register(BALL_SKIN_0, [] { return BuildBallSkin(BALL_SKIN_0, BallMaterial()); });
     Templates::Register(HIT_PARTICLE, BuildHitParticle);
     Templates::Register(PLAYER, BuildPlayer);
     Templates::Register(SHATTERED_BALL, BuildShatteredBall);

@@ -51,6 +51,10 @@ public:
     // "Bounce" loops up and down and raises "OnHit" at each contact; "Down" holds still.
     static const std::shared_ptr<const engine::AnimatorController>& BallAnimator();
 
+    // A ball skin's model, tagged BALL_TAG: the ball mesh drawn with `material` (skin 0 uses
+    // BallMaterial; the shop's skins pass their own).
+    static engine::GameObject* BuildBallSkin(const std::string& name, const std::shared_ptr<engine::Material>& material);
+
     // A ring of `parts` segments with a Platform listing them in order (the ring templates).
     static engine::GameObject* BuildRing(int parts);
 };

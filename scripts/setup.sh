@@ -13,7 +13,8 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libfribidi-dev libcurl4-openssl-dev
   libstb-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
-  xvfb xauth sqlite3 sox
+  xvfb xauth sqlite3 sox strace time jq binutils
+  clang libclang-rt-dev
 )
 
 missing=()

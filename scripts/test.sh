@@ -7,3 +7,5 @@ cd "$(dirname "$0")/.."
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 ctest --preset release -j "$(nproc)" "$@"
+# The loaders under libFuzzer for a few seconds each (clang build in build/fuzz).
+./fuzz/run-short.sh

@@ -174,8 +174,14 @@ ServiceSettings ServiceSettings::Apply(const ServiceSettings& base, const std::s
     Json root;
     try {
         root = Json::parse(jsonText);
-    } catch (const Json::exception& e) {
-        engine::Log::Error("ServiceSettings: " + fileName + ": not valid JSON (" + e.what() + "); file ignored");
+    } catch (const Json::parse_error& e) {
+        // The byte offset only: the parser's own message quotes the bad bytes, raw.
+        engine::Log::Error("ServiceSettings: " + fileName + ": not valid JSON (syntax error at byte " +
+                           std::to_string(e.byte) + "); file ignored");
+        return base;
+    } catch (const Json::exception&) {
+        // The parser throws out_of_range, not parse_error, for a number too large for a double.
+        engine::Log::Error("ServiceSettings: " + fileName + ": not valid JSON (a number too large); file ignored");
         return base;
     }
     if (!root.is_object()) {

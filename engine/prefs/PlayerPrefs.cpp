@@ -94,10 +94,28 @@ bool IsFileFault(int rc) {
     }
 }
 
+// SQLite's messages can quote bytes of a damaged file (a schema text, an integrity report
+// over several lines); the error line shows them as \xNN so it stays one readable line.
+std::string OneLine(const std::string& text) {
+    static const char* HEX = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f) {
+            out.push_back(c);
+        } else {
+            out += "\\x";
+            out.push_back(HEX[u >> 4]);
+            out.push_back(HEX[u & 0xf]);
+        }
+    }
+    return out;
+}
+
 OpenFailure Failure(Store& s, int rc, bool fileExisted) {
     OpenFailure failure;
     failure.damaged = fileExisted && IsFileFault(rc);
-    failure.reason = s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc);
+    failure.reason = OneLine(s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc));
     return failure;
 }
 
@@ -156,9 +174,11 @@ std::optional<OpenFailure> TryOpen(Store& s) {
 
     if ((rc = sqlite3_exec(s.db, SETUP_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
-    // A damaged page shows up here rather than at some later Save.
+    // A damaged page shows up here rather than at some later Save. The full check, not the
+    // quick one: rows out of key order or a NULL kind pass quick_check, and later writes into
+    // such a tree fail or spread the damage. The store is a few pages, so it costs nothing.
     sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(s.db, "PRAGMA quick_check(1)", -1, &check, nullptr)) != SQLITE_OK) {
+    if ((rc = sqlite3_prepare_v2(s.db, "PRAGMA integrity_check(1)", -1, &check, nullptr)) != SQLITE_OK) {
         return fail(rc);
     }
     rc = sqlite3_step(check);
@@ -171,14 +191,18 @@ std::optional<OpenFailure> TryOpen(Store& s) {
     if (rc != SQLITE_ROW) return fail(rc);
     if (verdict != "ok") {
         std::optional<OpenFailure> failure = fail(SQLITE_CORRUPT);
-        for (char& c : verdict) {
-            if (c == '\n' || c == '\r') c = ' ';  // the report is one log line
-        }
-        failure->reason = "integrity check failed: " + verdict;
+        failure->reason = "integrity check failed: " + OneLine(verdict);
         return failure;
     }
 
     if ((rc = sqlite3_exec(s.db, SCHEMA_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    // A header from a newer file format (or a file we may not write) opens read-only; every
+    // Save would then fail and the player's progress be lost, so it counts as damaged.
+    if (sqlite3_db_readonly(s.db, "main") == 1) {
+        std::optional<OpenFailure> failure = fail(SQLITE_READONLY);
+        failure->reason = "the file opens read-only";
+        return failure;
+    }
 
     struct Prepared {
         sqlite3_stmt** stmt;

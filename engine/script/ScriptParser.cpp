@@ -39,6 +39,26 @@ bool ToInt(std::string_view text, long long& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// A word from the file as it can go into a log line: bytes outside printable ASCII as \xNN,
+// and no longer than a line should be, so a damaged file still gives one readable error.
+std::string Shown(std::string_view word) {
+    constexpr size_t MAX_SHOWN = 40;
+    static const char* HEX = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < word.size() && i < MAX_SHOWN; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7f) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out += "\\x";
+            out.push_back(HEX[c >> 4]);
+            out.push_back(HEX[c & 0xf]);
+        }
+    }
+    if (word.size() > MAX_SHOWN) out += "...";
+    return out;
+}
+
 }  // namespace
 
 ScriptParser::Result ScriptParser::Parse(std::string_view text) {
@@ -117,7 +137,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
             if (!need(1)) return fail("screenshot takes one file name");
             c.key = std::string(w[1]);
         } else {
-            return fail("unknown command '" + std::string(cmd) + "'");
+            return fail("unknown command '" + Shown(cmd) + "'");
         }
         result.script.commands.push_back(std::move(c));
         if (end == text.size()) break;

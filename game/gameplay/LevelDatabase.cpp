@@ -85,6 +85,9 @@ public:
             root = json::parse(text);
         } catch (const json::parse_error& e) {
             return Fallback("JSON syntax error at byte " + std::to_string(e.byte));
+        } catch (const json::exception&) {
+            // The parser throws out_of_range, not parse_error, for a number too large for a double.
+            return Fallback("a number too large");
         }
         try {
             return Build(root);

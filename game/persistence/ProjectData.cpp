@@ -60,6 +60,11 @@ std::shared_ptr<ProjectData> ProjectData::Load(const std::string& assetPath) {
         engine::Log::Error("ProjectData: " + assetPath + ": not valid JSON (byte " + std::to_string(e.byte) +
                            "); using the initial settings");
         return data;
+    } catch (const Json::exception&) {
+        // The parser throws out_of_range, not parse_error, for a number too large for a double.
+        engine::Log::Error("ProjectData: " + assetPath +
+                           ": not valid JSON (a number too large); using the initial settings");
+        return data;
     }
     if (!doc.is_object()) {
         engine::Log::Error("ProjectData: " + assetPath + ": expected an object; using the initial settings");

@@ -1,5 +1,6 @@
 #include "game/platform-services/FirebaseManager.h"
 
+#include <cctype>
 #include <charconv>
 #include <ctime>
 
@@ -88,7 +89,16 @@ Routine FirebaseManager::LookUpCountry() {
         WebRequest::Get(settings.countryHost + COUNTRY_PATH, settings.countryTimeoutSec);
     co_await request;
     if (request->succeeded()) {
-        userCountry = Trimmed(request->text());
+        const std::string answer = Trimmed(request->text());
+        // The service answers a two-letter code; anything else (a portal page, bytes) is not a country.
+        const bool isCode = answer.size() == 2 && std::isalpha(static_cast<unsigned char>(answer[0])) &&
+                            std::isalpha(static_cast<unsigned char>(answer[1]));
+        if (!isCode) {
+            Log::Warning("Failed to get user country: the answer is not a two-letter code (" +
+                         std::to_string(request->text().size()) + " bytes)");
+            co_return;
+        }
+        userCountry = answer;
         Log::Info("User country detected: " + userCountry);
     } else {
         Log::Warning("Failed to get user country: " + request->error());

@@ -67,6 +67,11 @@ std::vector<Locale> ReadLocaleList() {
             if (!seen.insert(Lowered(code)).second) throw std::runtime_error(where + ".code repeats \"" + code + "\"");
             locales.emplace_back(code, entry["name"].get<std::string>());
         }
+    } catch (const nlohmann::json::parse_error& e) {
+        // The byte offset only: the parser's own message quotes the bad bytes, raw.
+        Log::Error(std::string("Localization: ") + LOCALES_FILE + ": not valid JSON (syntax error at byte " +
+                   std::to_string(e.byte) + "); English only");
+        return EnglishOnly();
     } catch (const std::exception& e) {
         Log::Error(std::string("Localization: ") + LOCALES_FILE + ": " + e.what() + "; English only");
         return EnglishOnly();

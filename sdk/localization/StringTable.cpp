@@ -22,6 +22,11 @@ std::optional<StringTable> StringTable::Parse(std::string_view json, const std::
     nlohmann::ordered_json root;
     try {
         root = nlohmann::ordered_json::parse(json);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The byte offset only: the parser's own message quotes the bad bytes, raw.
+        Log::Error("Localization: " + fileName + " is not valid JSON (syntax error at byte " + std::to_string(e.byte) +
+                   "); English used");
+        return std::nullopt;
     } catch (const nlohmann::json::exception& e) {
         Log::Error("Localization: " + fileName + " is not valid JSON (" + e.what() + "); English used");
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/services/SceneLoader.h"
 #include "sdk/Adverts.h"
+#include "sdk/ServiceSettings.h"
 
 using namespace engine;
 
@@ -22,6 +23,10 @@ protected:
     AudioSystem audio{HeadlessAudioDevice::Create()};
 
     InitSceneTest() {
+        // Tests stay off the network: no country lookup from the analytics manager in Init.
+        sdk::ServiceSettings offline = sdk::ServiceSettings::Current();
+        offline.countryLookupEnabled = false;
+        sdk::ServiceSettings::Set(offline);
         PlayerPrefs::DeleteAll();
         game::SceneLoader::ResetForTests();
         sdk::Adverts::ResetForTests();
@@ -32,6 +37,7 @@ protected:
         runtime.UnloadAll();
         game::SceneLoader::ResetForTests();
         sdk::Adverts::ResetForTests();
+        sdk::ServiceSettings::Reload();
     }
     void Run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 20.0f + 0.5f); ++i) runtime.Frame(0.05);

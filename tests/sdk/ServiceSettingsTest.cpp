@@ -63,6 +63,7 @@ TEST(ServiceSettingsTest, ABadFieldIsOneErrorLineNamingFileAndFieldAndKeepsTheEa
          "ServiceSettings: s.json: unknown field 'review.requestErorr' is ignored"},
         {R"({"review": 3})", "ServiceSettings: s.json: field 'review' must be an object"},
         {R"({"review": )", nullptr},
+        {R"({"countryLookup": {"timeoutSec": 1e400}})", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -65,7 +65,10 @@ void main() {
 }
 )";
 
-const char* LIT_FRAGMENT = R"(#version 300 es
+// Built in four variants (LIGHTING, TEXTURED on or off): on the software rasterizer a fragment
+// pays for every instruction of both sides of a branch, so unlit and untextured draws get
+// shaders without the lighting and without the fetch from the white fallback texture.
+const char* LIT_FRAGMENT = R"(
 precision highp float;
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -78,22 +81,40 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uSpecular;
-uniform bool uUnlit;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     vec4 base = uColor * vColor * texture(uTexture, vUv);
-    if (uUnlit) {
-        fragColor = base;
-        return;
-    }
+#else
+    vec4 base = uColor * vColor;
+#endif
+#ifdef LIGHTING
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 toEye = normalize(uCameraPosition - vWorldPosition);
     vec3 halfway = normalize(uToLight + toEye);
-    float highlight = diffuse > 0.0 ? uSpecular * pow(max(dot(n, halfway), 0.0), 32.0) : 0.0;
+    // The 32nd power by squaring: pow() is a log and an exp per fragment in software.
+    float h = max(dot(n, halfway), 0.0);
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    h *= h;
+    float highlight = diffuse > 0.0 ? uSpecular * h : 0.0;
     fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight, base.a);
+#else
+    fragColor = base;
+#endif
 }
 )";
+
+// The source of one variant of the mesh shader: the version line, its switches, the body.
+std::string LitFragmentSource(bool lighting, bool textured) {
+    std::string source = "#version 300 es\n";
+    if (lighting) source += "#define LIGHTING\n";
+    if (textured) source += "#define TEXTURED\n";
+    return source + LIT_FRAGMENT;
+}
 
 // Billboards, ribbons and UI: coloured, textured, unlit. uUvTransform maps the vertex uv
 // into the texture: (offset u, scale u, offset v, scale v).
@@ -241,12 +262,16 @@ struct GlRenderer::Impl {
     long long frame = 0;
     FrameStats stats;
 
-    GlShaderProgram lit;
-    GlShaderProgram sprite;
-    struct {
+    // Mesh shader variants, indexed by LitVariant(lighting, textured).
+    struct LitProgram {
+        GlShaderProgram program;
         GLint model, viewProjection, normalMatrix, color, texture, toLight, lightColor, ambient, cameraPosition,
-            specular, unlit;
-    } litUniforms{};
+            specular;
+    };
+    static constexpr int LIT_VARIANTS = 4;
+    static int LitVariant(bool lighting, bool textured) { return (lighting ? 1 : 0) | (textured ? 2 : 0); }
+    LitProgram lit[LIT_VARIANTS];
+    GlShaderProgram sprite;
     struct {
         GLint viewProjection, uvTransform, tint, texture;
     } spriteUniforms{};
@@ -281,18 +306,33 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     if (ready) return true;
     if (failed) return false;
-    const bool built = lit.Build("lit", LIT_VERTEX, LIT_FRAGMENT) && sprite.Build("sprite", SPRITE_VERTEX, SPRITE_FRAGMENT);
+    bool built = sprite.Build("sprite", SPRITE_VERTEX, SPRITE_FRAGMENT);
+    for (int v = 0; v < LIT_VARIANTS && built; ++v) {
+        const bool lighting = v & 1, textured = v & 2;
+        const std::string name = std::string(lighting ? "lit" : "unlit") + (textured ? " textured" : "");
+        built = lit[v].program.Build(name, LIT_VERTEX, LitFragmentSource(lighting, textured).c_str());
+    }
     if (!built) {
         // Logged by the program; drawing nothing beats drawing garbage every frame.
         failed = true;
-        lit.Release();
+        for (LitProgram& p : lit) p.program.Release();
         sprite.Release();
         return false;
     }
-    litUniforms = {lit.Uniform("uModel"),        lit.Uniform("uViewProjection"), lit.Uniform("uNormalMatrix"),
-                   lit.Uniform("uColor"),        lit.Uniform("uTexture"),        lit.Uniform("uToLight"),
-                   lit.Uniform("uLightColor"),   lit.Uniform("uAmbient"),        lit.Uniform("uCameraPosition"),
-                   lit.Uniform("uSpecular"),     lit.Uniform("uUnlit")};
+    // A uniform a variant does not use has no location (-1), and setting it does nothing.
+    for (LitProgram& p : lit) {
+        const GlShaderProgram& g = p.program;
+        p.model = g.Uniform("uModel");
+        p.viewProjection = g.Uniform("uViewProjection");
+        p.normalMatrix = g.Uniform("uNormalMatrix");
+        p.color = g.Uniform("uColor");
+        p.texture = g.Uniform("uTexture");
+        p.toLight = g.Uniform("uToLight");
+        p.lightColor = g.Uniform("uLightColor");
+        p.ambient = g.Uniform("uAmbient");
+        p.cameraPosition = g.Uniform("uCameraPosition");
+        p.specular = g.Uniform("uSpecular");
+    }
     spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
                       sprite.Uniform("uTexture")};
     particleBuffers.Create(false);
@@ -311,7 +351,7 @@ bool GlRenderer::Impl::Init() {
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
     if (deleteObjects) {
-        lit.Release();
+        for (LitProgram& p : lit) p.program.Release();
         sprite.Release();
         meshes.ReleaseAll();
         textures.ReleaseAll();
@@ -319,7 +359,7 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
         trailBuffers.Release();
         uiBuffers.Release();
     } else {
-        lit.Forget();
+        for (LitProgram& p : lit) p.program.Forget();
         sprite.Forget();
         meshes.ForgetAll();
         textures.ForgetAll();
@@ -399,12 +439,15 @@ void GlRenderer::Impl::DrawScene(const Camera& camera) {
         const DrawItem item{r, mesh, material, material->mainTexture().get(), &model, depth};
         (material->transparent() ? transparent : opaque).push_back(item);
     }
-    // Opaque: fewest state changes (lighting mode, texture, material, mesh). Transparent: far to near.
+    // Opaque: fewest state changes (lighting mode, texture, material, mesh), then near to far so
+    // the depth test spares the fragments behind (the tower's rings share one mesh and material).
+    // Transparent: far to near.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->unlit() != b.material->unlit()) return a.material->unlit() < b.material->unlit();
         if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
         if (a.material != b.material) return a.material->id() < b.material->id();
-        return a.mesh->id() < b.mesh->id();
+        if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
+        return a.depth < b.depth;
     });
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -434,9 +477,6 @@ void GlRenderer::Impl::DrawScene(const Camera& camera) {
 void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera,
                                   const glm::mat4& viewProjection) {
     if (items.empty()) return;
-    lit.Use();
-    const auto& u = litUniforms;
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const Light* light = Light::main();
     glm::vec3 toLight(0.0f, 1.0f, 0.0f), lightColor(0.0f);
     if (light) {
@@ -447,13 +487,11 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
     }
     const Color ambient = Light::ambientColor();
     const glm::vec3 eye = camera.transform()->position();
-    glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
-    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform1i(u.texture, 0);
     glActiveTexture(GL_TEXTURE0);
 
+    // A program keeps its uniforms, so each variant gets the frame's values once, when first used.
+    unsigned preparedVariants = 0;
+    const LitProgram* program = nullptr;
     const Texture2D* boundTexture = nullptr;
     bool textureBound = false;
     std::uint64_t boundMesh = 0;
@@ -461,17 +499,32 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
     for (const DrawItem& item : items) {
         const GlMesh* gpu = meshes.Get(*item.mesh, frame);
         if (!gpu) continue;
+        const int variant = LitVariant(!item.material->unlit(), item.texture != nullptr);
+        if (program != &lit[variant]) {
+            program = &lit[variant];
+            program->program.Use();
+            boundMaterial = nullptr;
+            if (!(preparedVariants & (1u << variant))) {
+                preparedVariants |= 1u << variant;
+                glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                glUniform3fv(program->toLight, 1, glm::value_ptr(toLight));
+                glUniform3fv(program->lightColor, 1, glm::value_ptr(lightColor));
+                glUniform3f(program->ambient, ambient.r, ambient.g, ambient.b);
+                glUniform3fv(program->cameraPosition, 1, glm::value_ptr(eye));
+                glUniform1i(program->texture, 0);
+            }
+        }
+        const LitProgram& u = *program;
         if (item.mesh->id() != boundMesh) {
             glBindVertexArray(gpu->vao);
             boundMesh = item.mesh->id();
         }
-        if (!textureBound || item.texture != boundTexture) {
+        if (item.texture && (!textureBound || item.texture != boundTexture)) {
             glBindTexture(GL_TEXTURE_2D, TextureOr(item.texture, *Texture2D::White()));
             boundTexture = item.texture;
             textureBound = true;
         }
         if (item.material != boundMaterial) {
-            glUniform1i(u.unlit, item.material->unlit() ? 1 : 0);
             glUniform1f(u.specular, item.material->specular());
             boundMaterial = item.material;
         }
@@ -708,7 +761,7 @@ void GlRenderer::OnContextLost() {
 }
 
 void GlRenderer::CheckContext() {
-    if (impl->ready && !glIsProgram(impl->lit.handle())) OnContextLost();
+    if (impl->ready && !glIsProgram(impl->lit[0].program.handle())) OnContextLost();
 }
 
 bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) {

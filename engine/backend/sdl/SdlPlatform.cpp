@@ -6,6 +6,7 @@
 #include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clipboard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -50,6 +51,13 @@ bool SdlPlatform::Init(const WindowOptions& options) {
     runtime->AddSystem(&impl->renderer);
     runtime->AddSystem(this);
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    Clipboard::SetBackend([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
+                          [] {
+                              char* text = SDL_GetClipboardText();
+                              std::string copy = text ? text : "";
+                              SDL_free(text);
+                              return copy;
+                          });
     impl->ready = true;
     return true;
 }
@@ -62,7 +70,10 @@ void SdlPlatform::Shutdown() {
         impl->runtime->RemoveSystem(&impl->pump);
         impl->runtime = nullptr;
     }
-    if (impl->ready) Application::SetUrlOpener(nullptr);
+    if (impl->ready) {
+        Application::SetUrlOpener(nullptr);
+        Clipboard::SetBackend(nullptr, nullptr);
+    }
     impl->renderer.Shutdown();
     impl->window.Close();
     if (impl->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

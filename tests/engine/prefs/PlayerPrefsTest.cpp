@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -237,6 +238,39 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
              const std::string zeros(4096, '\0');
              f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
          }},
+        // Passes SQLite's quick check; writes into such a tree fail or spread the damage.
+        {"rows out of key order",
+         [](const std::string& path) {
+             std::string bytes;
+             {
+                 std::ifstream in(path, std::ios::binary);
+                 bytes.assign(std::istreambuf_iterator<char>(in), {});
+             }
+             const size_t at = bytes.find("key150");
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at, 6, "kez150");
+             WriteBytes(path, bytes, {});
+         }},
+        // SQLite's message quotes the schema text, here with a control byte in it.
+        {"control byte in the schema",
+         [](const std::string& path) {
+             std::string bytes;
+             {
+                 std::ifstream in(path, std::ios::binary);
+                 bytes.assign(std::istreambuf_iterator<char>(in), {});
+             }
+             const size_t at = bytes.find("CREATE TABLE prefs (key");
+             ASSERT_NE(at, std::string::npos);
+             bytes[at + 19] = '\x01';
+             WriteBytes(path, bytes, {});
+         }},
+        // A write version from a newer format: SQLite opens the file read-only, so no Save would land.
+        {"newer write version",
+         [](const std::string& path) {
+             std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(18);  // the header's file format write version
+             f.put('\x26');
+         }},
         {"a folder in its place",
          [](const std::string& path) {
              fs::remove(path);
@@ -262,7 +296,9 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         LogCapture log;
         ASSERT_TRUE(PlayerPrefs::Open(dir));
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
-        EXPECT_NE(log.Texts(LogLevel::Error)[0].find(file), std::string::npos) << log.Texts(LogLevel::Error)[0];
+        const std::string line = log.Texts(LogLevel::Error)[0];
+        EXPECT_NE(line.find(file), std::string::npos) << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char ch) { return ch >= 0x20 && ch < 0x7f; })) << line;
         EXPECT_EQ(log.Count(LogLevel::Warning), 0);
         const std::vector<fs::path> aside = DamagedCopies();
         ASSERT_EQ(aside.size(), 1u);

@@ -41,6 +41,9 @@ TEST(ScriptParserTest, ABadLineNamesItsNumberAndRejectsTheWholeScript) {
     };
     const Case cases[] = {
         {"jump", 1, "script line 1: unknown command 'jump'"},
+        {"\x01\xff\x7fgo", 1, "script line 1: unknown command '\\x01\\xff\\x7fgo'"},
+        {"abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", 1,
+         "script line 1: unknown command 'abcdefghijklmnopqrstuvwxyzabcdefghijklmn...'"},
         {"press\nwait", 2, "script line 2: wait takes seconds (a number >= 0)"},
         {"wait -1", 1, "script line 1: wait takes seconds (a number >= 0)"},
         {"wait nan", 1, "script line 1: wait takes seconds (a number >= 0)"},

@@ -157,6 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ExpectBuiltIn},
         BadFile{"Empty", "", "LevelDatabase: levels.json: malformed file (JSON syntax error at byte 1); using the built-in level",
                 ExpectBuiltIn},
+        BadFile{"NumberTooLarge", "{\"levels\": [1e400]}",
+                "LevelDatabase: levels.json: malformed file (a number too large); using the built-in level", ExpectBuiltIn},
         BadFile{"NotAnObject", "[1, 2]",
                 "LevelDatabase: levels.json: malformed file (not a JSON object); using the built-in level", ExpectBuiltIn},
         BadFile{"NoLevels", File(TYPES, PRESETS, "[]"),

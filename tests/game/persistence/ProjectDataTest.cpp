@@ -37,6 +37,8 @@ TEST(ProjectDataTest, BadFieldsKeepTheirInitialValuesWithOneLineEach) {
          "ProjectData: pd.json: field 'isOrthographicCamera' is not true or false; using its initial value"},
         {"{\"comboStartColums\": 2", "ProjectData: pd.json: not valid JSON (byte 23); using the initial settings"},
         {"[1]", "ProjectData: pd.json: expected an object; using the initial settings"},
+        {"{\"comboActiveTime\": 1e400}",
+         "ProjectData: pd.json: not valid JSON (a number too large); using the initial settings"},
     };
     for (const Case& c : cases) {
         std::ofstream(dir / "pd.json") << c.text;

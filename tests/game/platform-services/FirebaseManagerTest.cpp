@@ -150,6 +150,8 @@ TEST_F(FirebaseManagerTest, CountryLookup) {
         {"not found", 404, "nope", "Unknown", true},
         {"no server", 0, "", "Unknown", true},
         {"never answers", -1, "", "Unknown", true},
+        {"garbage answer", 200, "<html>\x01\xfe portal</html>", "Unknown", true},
+        {"empty answer", 200, "", "Unknown", true},
     };
     for (const CountryCase& c : cases) {
         SCOPED_TRACE(c.label);

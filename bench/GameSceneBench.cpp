@@ -1,0 +1,122 @@
+// Frames of the full Game scene during a run: the ball driving down a long level, the tower
+// rebuilding from its pool, the HUD's progress bar and score changing with every ring, the
+// wallet reading the balance from the preferences every frame, and the UI draw list built.
+// Reports the frame time's median, 99th percentile and maximum, and heap allocations per
+// frame after warm-up.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/GameContent.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/HeadlessAudioDevice.h"
+#include "engine/backend/headless/HeadlessEvents.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/effects/EffectsSystem.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/gameplay/PlayerController.h"
+#include "support/AllocationCounter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the assets whose first level is a long run of breakable rings.
+fs::path LongLevelAssets(int rings) {
+    const fs::path root = fs::temp_directory_path() / ("ringfall-gamebench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    fs::copy(RINGFALL_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
+    nlohmann::json shipped = nlohmann::json::parse(std::ifstream(root / "assets/Resources/LevelDatabase.json"));
+    nlohmann::json level = {{"levelPlatformTypeID", 1},
+                            {"levelPlatformsData", std::vector<std::string>(static_cast<size_t>(rings), "0000000000")}};
+    nlohmann::json test = {{"levelPlatformTypes", shipped["levelPlatformTypes"]},
+                           {"levelColorPresets", shipped["levelColorPresets"]},
+                           {"levels", nlohmann::json::array({level})}};
+    std::ofstream(root / "assets/Resources/LevelDatabase.json") << test.dump();
+    return root;
+}
+
+class Holding : public engine::FrameSystem {
+public:
+    void OnPlatformEvents() override { engine::Input::SetKey(engine::KeyCode::Space, hold); }
+    bool hold = false;
+};
+
+void BM_GameSceneRunFrame(benchmark::State& state) {
+    constexpr double DT = 1.0 / 60.0;
+    const fs::path root = LongLevelAssets(3000);
+    const std::string previousRoot = engine::Assets::Root();
+    engine::Assets::SetRoot((root / "assets").string());
+    engine::Log::SetConsoleEnabled(false);
+    engine::PlayerPrefs::DeleteAll();
+    engine::PlayerPrefs::SetInt("PrivacyAccepted", 1);
+    engine::PlayerPrefs::SetInt("SaveCoin", 480);
+    {
+        engine::Runtime runtime;
+        engine::HeadlessEvents events;
+        Holding holding;
+        runtime.AddSystem(&events);
+        runtime.AddSystem(&holding);
+        engine::AudioSystem audio(engine::HeadlessAudioDevice::Create());
+        runtime.AddSystem(&audio);
+        engine::EventSystem eventSystem;
+        runtime.AddSystem(&eventSystem);
+        engine::UiSystem ui;
+        runtime.AddSystem(&ui);
+        engine::EffectsSystem::Ensure();
+        content::RegisterGameContent();
+        engine::SceneManager::LoadScene("Game");
+        for (int i = 0; i < 60; ++i) runtime.Frame(DT);
+        if (engine::GameObject* tap = engine::EventSystem::FindButtonByName("TapToPlayButton"))
+            tap->GetComponent<engine::Button>()->onClick.Raise();
+        holding.hold = true;
+        for (int i = 0; i < 900; ++i) runtime.Frame(DT);  // pools and text layouts reach their steady size
+
+        int smashed = 0;
+        if (game::PlayerController::instance)
+            game::PlayerController::instance->onPlayerDestructPlatform.Add([&smashed](game::Platform*) { ++smashed; });
+        std::vector<double> frameMs;
+        frameMs.reserve(200000);
+        const long allocationsBefore = testsupport::AllocationCount();
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            runtime.Frame(DT);
+            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        const long allocations = testsupport::AllocationCount() - allocationsBefore;
+        std::sort(frameMs.begin(), frameMs.end());
+        auto at = [&](double q) { return frameMs[static_cast<size_t>(q * static_cast<double>(frameMs.size() - 1))]; };
+        state.counters["median_ms"] = at(0.5);
+        state.counters["p99_ms"] = at(0.99);
+        state.counters["max_ms"] = frameMs.back();
+        state.counters["rings"] = smashed;
+        state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frameMs.size());
+        runtime.RemoveSystem(&ui);
+        runtime.RemoveSystem(&eventSystem);
+        runtime.UnloadAll();
+    }
+    engine::PlayerPrefs::DeleteAll();
+    engine::Log::SetConsoleEnabled(true);
+    engine::Assets::SetRoot(previousRoot);
+    fs::remove_all(root);
+}
+
+}  // namespace
+
+// 3000 frames: 50 s of play, about a thousand rings smashed.
+BENCHMARK(BM_GameSceneRunFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);

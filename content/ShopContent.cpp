@@ -1,0 +1,540 @@
+#include "content/ShopContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/BallSkins.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/shop/FlyingCoin.h"
+#include "game/shop/ReturnToShop.h"
+#include "game/shop/SelectionMark.h"
+#include "game/shop/ShopItems.h"
+#include "game/shop/SpecialSkinPopup.h"
+#include "game/shop/StoreManager.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+// Two blocks of 3 x 3 skins side by side: the ordinary skins left, the special ones right.
+constexpr int GRID_COLUMNS = 3;
+constexpr float CELL_WIDTH = 160.0f;
+constexpr float CELL_HEIGHT = 230.0f;
+constexpr float CELL_GAP = 10.0f;
+constexpr float BLOCK_GAP = 30.0f;
+constexpr float GRID_TOP = -650.0f;  // from the top of the shop
+constexpr float ICON_SIZE = 136.0f;
+constexpr float COIN_SIZE = 64.0f;
+
+const Color PANEL_BACKGROUND{0.07f, 0.08f, 0.15f, 0.98f};
+const Color CELL_COLOR{0.16f, 0.18f, 0.3f, 1.0f};
+const Color GOLD{1.0f, 0.82f, 0.25f, 1.0f};
+const Color SELECTED_COLOR{0.35f, 1.0f, 0.55f, 1.0f};
+const Color WARNING_COLOR{1.0f, 0.38f, 0.3f, 1.0f};
+
+const std::array<int, BallSkins::COUNT> PRICES{0,   100, 150, 200, 250, 300, 400, 500, 600,
+                                               750, 800, 850, 900, 1000, 1100, 1200, 1350, 1500};
+
+// ---- art drawn in code ----
+
+float Coverage(float signedDistancePx) { return std::clamp(0.5f - signedDistancePx, 0.0f, 1.0f); }
+
+float RoundedBoxDistance(float x, float y, float halfW, float halfH, float radius) {
+    const float qx = std::fabs(x) - halfW + radius;
+    const float qy = std::fabs(y) - halfH + radius;
+    const float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+std::shared_ptr<Texture2D> Paint(int size, const char* name, const std::function<Color(float, float)>& pixel) {
+    auto texture = std::make_shared<Texture2D>(size, size, name);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            texture->SetPixel(x, y, pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Sprite> SlicedSprite(const char* name, bool outline) {
+    constexpr int SIZE = 64;
+    constexpr float RADIUS = 22.0f, STROKE = 6.0f;
+    auto texture = Paint(SIZE, name, [&](float x, float y) {
+        const float d = RoundedBoxDistance(x, y, SIZE * 0.5f - 1.0f, SIZE * 0.5f - 1.0f, RADIUS);
+        float a = Coverage(d);
+        if (outline) a = std::min(a, Coverage(-d - STROKE));
+        return Color(1.0f, 1.0f, 1.0f, a);
+    });
+    auto sprite = std::make_shared<Sprite>(texture, SpriteRect{0, 0, SIZE, SIZE}, glm::vec2(0.5f), 100.0f,
+                                           glm::vec4(28.0f));
+    sprite->SetName(name);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> RoundedPanel() {
+    static const auto sprite = SlicedSprite("ShopPanel", false);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> RoundedFrame() {
+    static const auto sprite = SlicedSprite("ShopFrame", true);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Disc() {
+    static const auto sprite = [] {
+        auto s = Sprite::FromTexture(Paint(128, "ShopDisc", [](float x, float y) {
+            return Color(1.0f, 1.0f, 1.0f, Coverage(std::sqrt(x * x + y * y) - 62.0f));
+        }));
+        s->SetName("ShopDisc");
+        return s;
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Padlock() {
+    static const auto sprite = [] {
+        auto s = Sprite::FromTexture(Paint(128, "Padlock", [](float x, float y) {
+            const Color body(0.95f, 0.78f, 0.25f, 1.0f), shackle(0.82f, 0.84f, 0.9f, 1.0f), hole(0.2f, 0.15f, 0.08f, 1.0f);
+            // Keyhole, then the body, then the shackle: an arch on two legs above the body.
+            const float keyhole = std::min(std::sqrt(x * x + (y + 10.0f) * (y + 10.0f)) - 9.0f,
+                                           RoundedBoxDistance(x, y + 26.0f, 4.0f, 14.0f, 3.0f));
+            const float bodyDistance = RoundedBoxDistance(x, y + 18.0f, 44.0f, 36.0f, 10.0f);
+            if (bodyDistance < 0.5f) {
+                const Color c = keyhole < 0.0f ? hole : body;
+                return Color(c.r, c.g, c.b, Coverage(bodyDistance));
+            }
+            float arch = 1e9f;
+            if (y >= 22.0f)
+                arch = std::fabs(std::sqrt(x * x + (y - 22.0f) * (y - 22.0f)) - 28.0f) - 8.0f;
+            else if (y >= 10.0f)
+                arch = std::fabs(std::fabs(x) - 28.0f) - 8.0f;
+            return Color(shackle.r, shackle.g, shackle.b, Coverage(arch));
+        }));
+        s->SetName("Padlock");
+        return s;
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Cross() {
+    static const auto sprite = [] {
+        auto s = Sprite::FromTexture(Paint(96, "Cross", [](float x, float y) {
+            const float a = std::fabs(x - y) * 0.7071f, b = std::fabs(x + y) * 0.7071f;
+            const float along = std::max(std::fabs(x + y), std::fabs(x - y)) * 0.7071f;
+            const float d = std::max(std::min(a, b) - 7.0f, along - 34.0f);
+            return Color(1.0f, 1.0f, 1.0f, Coverage(d));
+        }));
+        s->SetName("Cross");
+        return s;
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> Coin() {
+    static const auto sprite = [] {
+        auto s = Sprite::FromTexture(Paint(96, "Coin", [](float x, float y) {
+            const float r = std::sqrt(x * x + y * y);
+            const Color rim(0.85f, 0.55f, 0.08f), face(1.0f, 0.8f, 0.2f), inner(0.95f, 0.68f, 0.12f);
+            Color c = r > 38.0f ? rim : (r > 30.0f ? face : inner);
+            // A light from the top left.
+            const float shine = std::clamp((-x + y) / 90.0f, -0.5f, 0.5f) * 0.35f;
+            c = Color(std::clamp(c.r + shine, 0.0f, 1.0f), std::clamp(c.g + shine, 0.0f, 1.0f),
+                      std::clamp(c.b + shine * 0.5f, 0.0f, 1.0f));
+            return Color(c.r, c.g, c.b, Coverage(r - 46.0f));
+        }));
+        s->SetName("Coin");
+        return s;
+    }();
+    return sprite;
+}
+
+// ---- building blocks ----
+
+RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                    glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
+    GameObject* object = GameObject::Create(name, parent);
+    RectTransform* rect = RectTransform::Of(object);
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+RectTransform* Centered(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
+    return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+}
+
+RectTransform* Stretched(const std::string& name, Transform* parent) {
+    return Rect(name, parent, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+}
+
+Image* AddImage(GameObject* object, std::shared_ptr<Sprite> sprite, const Color& color, bool raycast = false) {
+    auto* image = object->AddComponent<Image>();
+    const bool sliced = sprite && sprite->hasBorder();
+    image->SetSprite(std::move(sprite));
+    image->SetType(sliced ? Image::Type::Sliced : Image::Type::Simple);
+    image->SetColor(color);
+    image->SetRaycastTarget(raycast);
+    return image;
+}
+
+Text* AddText(GameObject* object, const std::string& text, float size, const Color& color, bool bold = true,
+              TextAnchor alignment = TextAnchor::MiddleCenter) {
+    auto* label = object->AddComponent<Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->SetBold(bold);
+    label->SetAlignment(alignment);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, const Color& color) {
+    return AddText(Stretched(name, parent)->gameObject(), text, size, color);
+}
+
+// A rounded button with a label and, under it, a smaller note; they take no touches.
+Button* MakeButton(const std::string& name, Transform* parent, RectTransform*& rectOut, const Color& color,
+                   const std::string& label, float labelSize, const std::string& note = "") {
+    RectTransform* rect = RectTransform::Of(GameObject::Create(name, parent));
+    rectOut = rect;
+    AddImage(rect->gameObject(), RoundedPanel(), color, true);
+    auto* button = rect->gameObject()->AddComponent<Button>();
+    if (!label.empty() && note.empty()) Label(name + "Label", rect->transform(), label, labelSize, Color::White());
+    if (!label.empty() && !note.empty()) {
+        AddText(Rect(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f},
+                     {-16.0f, 0.0f})
+                    ->gameObject(),
+                label, labelSize, Color::White());
+        AddText(Rect(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.5f, 0.5f}, {0.0f, 8.0f},
+                     {-16.0f, 0.0f})
+                    ->gameObject(),
+                note, labelSize * 0.7f, Color(1.0f, 1.0f, 1.0f, 0.85f), false);
+    }
+    return button;
+}
+
+GameObject* BuildCoin() {
+    GameObject* coin = GameObject::Create("Coin");
+    RectTransform* rect = RectTransform::Of(coin);
+    rect->SetSizeDelta({COIN_SIZE, COIN_SIZE});
+    AddImage(coin, Coin(), Color::White());
+    coin->AddComponent<game::FlyingCoin>();
+    return coin;
+}
+
+// ---- the shop ----
+
+struct CellPlace {
+    float x, y;  // centre, from the shop's top centre
+};
+
+CellPlace CellOf(int skin) {
+    const bool special = skin >= BallSkins::FIRST_SPECIAL;
+    const int index = special ? skin - BallSkins::FIRST_SPECIAL : skin;
+    const int column = index % GRID_COLUMNS, row = index / GRID_COLUMNS;
+    const float blockWidth = GRID_COLUMNS * CELL_WIDTH + (GRID_COLUMNS - 1) * CELL_GAP;
+    const float blockLeft = special ? BLOCK_GAP * 0.5f : -BLOCK_GAP * 0.5f - blockWidth;
+    return {blockLeft + CELL_WIDTH * 0.5f + column * (CELL_WIDTH + CELL_GAP),
+            GRID_TOP - CELL_HEIGHT * 0.5f - row * (CELL_HEIGHT + CELL_GAP)};
+}
+
+game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store, Image* preview,
+                           Transform* messages) {
+    const std::string prefix = "Skin" + std::to_string(skin);
+    const CellPlace place = CellOf(skin);
+    RectTransform* cell = Rect(prefix + "Cell", shop, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {place.x, place.y},
+                               {CELL_WIDTH, CELL_HEIGHT});
+    AddImage(cell->gameObject(), RoundedPanel(), CELL_COLOR);
+    RectTransform* mark = Centered(prefix + "SelectedMark", cell->transform(), {0.0f, 0.0f},
+                                   {CELL_WIDTH + 10.0f, CELL_HEIGHT + 10.0f});
+    AddImage(mark->gameObject(), RoundedFrame(), SELECTED_COLOR);
+    mark->gameObject()->SetActive(false);
+
+    RectTransform* buttonRect = Centered(prefix + "Button", cell->transform(), {0.0f, 32.0f}, {ICON_SIZE, ICON_SIZE});
+    GameObject* buttonObject = buttonRect->gameObject();
+    Image* icon = AddImage(buttonObject, BallSkins::Icon(skin), Color::White(), true);
+    icon->SetPreserveAspect(true);
+    auto* button = buttonObject->AddComponent<Button>();
+    auto* item = buttonObject->AddComponent<game::ShopItems>();
+    item->ItemNo = skin;
+    item->BallPrice = PRICES[static_cast<size_t>(skin)];
+    item->displayImage = preview;
+    item->storeManager = store;
+    button->onClick.Add(item, &game::ShopItems::BallBuyPrice);
+
+    RectTransform* lock = Centered(prefix + "Lock", buttonRect->transform(), {0.0f, 0.0f}, {ICON_SIZE, ICON_SIZE});
+    AddImage(lock->gameObject(), Disc(), Color(0.0f, 0.0f, 0.0f, 0.55f));
+    AddImage(Centered(prefix + "LockIcon", lock->transform(), {0.0f, 0.0f}, {72.0f, 72.0f})->gameObject(), Padlock(),
+             Color::White());
+    item->_lockIcon = lock->gameObject();
+
+    RectTransform* priceRow = Rect(prefix + "Price", cell->transform(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
+                                   {0.0f, 10.0f}, {0.0f, 56.0f});
+    if (skin == 0) {
+        Label(prefix + "FreeText", priceRow->transform(), "FREE", 38.0f, Color::White());
+    } else {
+        AddImage(Rect(prefix + "PriceCoin", priceRow->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                      {12.0f, 0.0f}, {40.0f, 40.0f})
+                     ->gameObject(),
+                 Coin(), Color::White());
+        RectTransform* priceText = Rect(prefix + "PriceText", priceRow->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
+                                        {0.5f, 0.5f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
+        item->priceText = AddText(priceText->gameObject(), std::to_string(item->BallPrice), 40.0f, GOLD);
+    }
+
+    // Every item has its own message; they all show at the same place under the preview.
+    Text* message = Label(prefix + "NotEnoughCoins", messages, "NOT ENOUGH COINS", 48.0f, WARNING_COLOR);
+    message->gameObject()->SetActive(false);
+    item->notEnughCoin = message;
+
+    auto* selection = cell->gameObject()->AddComponent<game::SelectionMark>();
+    selection->item = item;
+    selection->mark = mark->gameObject();
+    return item;
+}
+
+void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
+    RectTransform* shop = Stretched("StoreMenu", parent->transform());
+    out.storeMenu = shop->gameObject();
+    AddImage(out.storeMenu, nullptr, PANEL_BACKGROUND, true);  // takes the touches meant for what lies behind
+    auto* store = out.storeMenu->AddComponent<game::StoreManager>();
+    out.storeManager = store;
+    Transform* root = shop->transform();
+
+    // Top bar: close, title, coin counter.
+    RectTransform* closeRect = nullptr;
+    out.closeButton = MakeButton("ShopCloseButton", root, closeRect, Color(0.3f, 0.32f, 0.45f, 1.0f), "", 0.0f);
+    closeRect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    closeRect->SetAnchoredPosition({100.0f, -95.0f});
+    closeRect->SetSizeDelta({120.0f, 120.0f});
+    AddImage(Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(),
+             Color::White());
+    AddText(Rect("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})
+                ->gameObject(),
+            "SHOP", 84.0f, Color::White());
+    RectTransform* bar = Rect("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f},
+                              {300.0f, 100.0f});
+    AddImage(bar->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.45f));
+    AddImage(Rect("ShopCoinIcon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f},
+                  {COIN_SIZE, COIN_SIZE})
+                 ->gameObject(),
+             Coin(), Color::White());
+    out.coinBar = bar->gameObject();
+    out.coinText = AddText(Rect("ShopCoinText", bar->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                                {36.0f, 0.0f}, {-90.0f, 0.0f})
+                               ->gameObject(),
+                           "0", 52.0f, GOLD);
+
+    // The preview of the chosen skin.
+    AddImage(Rect("ShopPreviewGlow", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f},
+                  {340.0f, 340.0f})
+                 ->gameObject(),
+             Disc(), Color(0.3f, 0.35f, 0.6f, 0.5f));
+    RectTransform* previewRect = Rect("ShopPreviewImage", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
+                                      {0.0f, -360.0f}, {290.0f, 290.0f});
+    out.displayImage = AddImage(previewRect->gameObject(), BallSkins::Icon(0), Color::White());
+    out.displayImage->SetPreserveAspect(true);
+    RectTransform* messages = Rect("ShopMessages", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -565.0f},
+                                   {1000.0f, 60.0f});
+
+    // Block headers, then the grid.
+    const float blockWidth = GRID_COLUMNS * CELL_WIDTH + (GRID_COLUMNS - 1) * CELL_GAP;
+    const float headerY = GRID_TOP + 32.0f;
+    AddText(Rect("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
+                 {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+                ->gameObject(),
+            "CLASSIC", 40.0f, Color(0.75f, 0.8f, 1.0f, 1.0f));
+    AddText(Rect("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
+                 {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+                ->gameObject(),
+            "SPECIAL", 40.0f, GOLD);
+    // Items 0 and 9 show their picture when they start, and the selected one after them; made
+    // first, they start first, so the preview ends on the selected skin.
+    out.items.assign(BallSkins::COUNT, nullptr);
+    for (int skin : {BallSkins::FIRST_SPECIAL, 0})
+        out.items[static_cast<size_t>(skin)] = BuildItem(skin, root, store, out.displayImage, messages->transform());
+    for (int skin = 1; skin < BallSkins::COUNT; ++skin)
+        if (!out.items[static_cast<size_t>(skin)])
+            out.items[static_cast<size_t>(skin)] = BuildItem(skin, root, store, out.displayImage, messages->transform());
+    for (game::ShopItems* item : out.items) store->_shopItems.emplace_back(item);
+
+    // Bottom row: random unlock, extra coins, special skin.
+    struct Spec {
+        const char* name;
+        const char* label;
+        const char* note;
+        Color color;
+        float x;
+    };
+    const Spec bottom[] = {
+        {"RandomUnlockButton", "RANDOM SKIN", "watch an ad", Color(0.18f, 0.65f, 0.38f, 1.0f), -350.0f},
+        {"ExtraCoinsButton", "FREE COINS", "watch an ad", Color(0.9f, 0.6f, 0.12f, 1.0f), 0.0f},
+        {"SpecialSkinButton", "SPECIAL SKIN", "500 coins", Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};
+    Button* buttons[3] = {};
+    RectTransform* rects[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = MakeButton(bottom[i].name, root, rects[i], bottom[i].color, bottom[i].label, 38.0f, bottom[i].note);
+        rects[i]->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rects[i]->SetPivot({0.5f, 0.0f});
+        rects[i]->SetAnchoredPosition({bottom[i].x, 60.0f});
+        rects[i]->SetSizeDelta({320.0f, 150.0f});
+    }
+    out.randomUnlockButton = buttons[0];
+    out.extraCoinsButton = buttons[1];
+    out.specialSkinButton = buttons[2];
+    out.randomUnlockButton->onClick.Add(store, &game::StoreManager::unlockRandomBtnPress);
+    out.extraCoinsButton->onClick.Add(store, &game::StoreManager::extraCoinsButton);
+    store->extraCoinButton = buttons[1]->gameObject();
+    store->coinBar = out.coinBar;
+
+    RectTransform* lock = Stretched("SpecialSkinLock", rects[2]->transform());
+    AddImage(lock->gameObject(), RoundedPanel(), Color(0.24f, 0.14f, 0.34f, 1.0f));  // hides the offer's label
+    AddImage(Rect("SpecialSkinLockIcon", lock->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f},
+                  {70.0f, 70.0f})
+                 ->gameObject(),
+             Padlock(), Color::White());
+    AddText(Rect("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {40.0f, 0.0f},
+                 {-90.0f, 0.0f})
+                ->gameObject(),
+            "LEVEL 25", 40.0f, Color::White());
+    out.lockSpecialSkinBtn = lock->gameObject();
+    store->lockSpecialSkinBtn = out.lockSpecialSkinBtn;
+
+    RectTransform* info = Rect("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
+                               {0.0f, 240.0f}, {1000.0f, 110.0f});
+    AddImage(info->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.7f));
+    Label("SpecialSkinInfoLabel", info->transform(), "Special skins unlock at level 25", 44.0f, Color::White());
+    info->gameObject()->SetActive(false);
+    out.infoTextSpecialUnlock = info->gameObject();
+
+    out.coinTemplate = CreateCoinTemplate(root);
+    store->coinTemplate = out.coinTemplate;
+}
+
+void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
+    RectTransform* panel = Stretched("SpecialSkinMenu", parent->transform());
+    GameObject* menu = panel->gameObject();
+    menu->SetActive(false);  // closed until something opens it: opening draws a skin
+    AddImage(menu, nullptr, Color(0.0f, 0.0f, 0.0f, 0.75f), true);
+    auto* popup = menu->AddComponent<game::SpecialSkinPopup>();
+    out.specialSkinMenu = menu;
+    out.specialSkinPopup = popup;
+
+    RectTransform* window = Centered("SpecialSkinWindow", panel->transform(), {0.0f, 0.0f}, {860.0f, 1200.0f});
+    AddImage(window->gameObject(), RoundedPanel(), Color(0.2f, 0.14f, 0.34f, 1.0f), true);
+    AddImage(Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(), GOLD);
+    AddText(Rect("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f},
+                 {760.0f, 110.0f})
+                ->gameObject(),
+            "SPECIAL SKIN", 76.0f, GOLD);
+    AddImage(Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(),
+             Color(1.0f, 0.85f, 0.4f, 0.25f));
+    Image* skin = AddImage(Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f})
+                               ->gameObject(),
+                           BallSkins::Icon(BallSkins::FIRST_SPECIAL), Color::White());
+    skin->SetPreserveAspect(true);
+    popup->skinImage = skin;
+    popup->skinsSpecial = BallSkins::SpecialIcons();
+
+    RectTransform* balance = Rect("SpecialSkinCoinBar", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f},
+                                  {0.5f, 1.0f}, {0.0f, -170.0f}, {300.0f, 80.0f});
+    AddImage(balance->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.4f));
+    AddImage(Rect("SpecialSkinCoinIcon", balance->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                  {14.0f, 0.0f}, {54.0f, 54.0f})
+                 ->gameObject(),
+             Coin(), Color::White());
+    out.specialCoinText = AddText(Rect("SpecialSkinCoinText", balance->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
+                                       {0.5f, 0.5f}, {30.0f, 0.0f}, {-80.0f, 0.0f})
+                                      ->gameObject(),
+                                  "0", 44.0f, GOLD);
+
+    RectTransform* buyRect = nullptr;
+    out.specialBuyButton = MakeButton("SpecialSkinBuyButton", window->transform(), buyRect,
+                                      Color(0.2f, 0.7f, 0.35f, 1.0f), "", 0.0f);
+    buyRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    buyRect->SetPivot({0.5f, 0.0f});
+    buyRect->SetAnchoredPosition({0.0f, 190.0f});
+    buyRect->SetSizeDelta({520.0f, 150.0f});
+    AddImage(Rect("SpecialSkinBuyCoin", buyRect->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
+                  {60.0f, 0.0f}, {80.0f, 80.0f})
+                 ->gameObject(),
+             Coin(), Color::White());
+    Text* price = AddText(Rect("SpecialSkinPriceText", buyRect->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
+                               {0.5f, 0.5f}, {50.0f, 0.0f}, {-160.0f, 0.0f})
+                              ->gameObject(),
+                          std::to_string(popup->unlockCoins), 72.0f, Color::White());
+    popup->priceText = price;
+    out.specialBuyButton->onClick.Add(popup, &game::SpecialSkinPopup::unlockCoinsButton);
+
+    Text* notEnough = AddText(Rect("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f}, {0.5f, 0.0f},
+                                   {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
+                                  ->gameObject(),
+                              "NOT ENOUGH COINS", 50.0f, WARNING_COLOR);
+    notEnough->gameObject()->SetActive(false);
+    popup->notEnoughCoins = notEnough->gameObject();
+
+    RectTransform* closeRect = nullptr;
+    out.specialCloseButton = MakeButton("SpecialSkinCloseButton", window->transform(), closeRect,
+                                        Color(0.35f, 0.3f, 0.5f, 1.0f), "NO THANKS", 44.0f);
+    closeRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    closeRect->SetPivot({0.5f, 0.0f});
+    closeRect->SetAnchoredPosition({0.0f, 50.0f});
+    closeRect->SetSizeDelta({360.0f, 110.0f});
+    Ref<GameObject> menuRef(menu);
+    out.specialCloseButton->onClick.Add([menuRef] {
+        if (GameObject* m = menuRef.Get()) m->SetActive(false);
+    });
+
+    auto* back = menu->AddComponent<game::ReturnToShop>();
+    back->storeMenu = out.storeMenu;
+    if (out.specialSkinButton) out.specialSkinButton->onClick.Add(back, &game::ReturnToShop::Arm);
+}
+
+}  // namespace
+
+std::shared_ptr<Sprite> CoinSprite() { return Coin(); }
+
+void RegisterShopTemplates() {
+    BallSkins::Register();
+    Templates::Register(COIN_TEMPLATE, BuildCoin);
+}
+
+GameObject* CreateCoinTemplate(Transform* parent) {
+    if (!Templates::Find(COIN_TEMPLATE)) Templates::Register(COIN_TEMPLATE, BuildCoin);
+    GameObject* coin = Templates::Instantiate(Templates::Find(COIN_TEMPLATE), parent);
+    coin->SetActive(false);
+    return coin;
+}
+
+const std::array<int, 18>& ShopPrices() { return PRICES; }
+
+ShopObjects BuildShop(RectTransform* shopParent, RectTransform* popupParent) {
+    ShopObjects out;
+    if (!shopParent) return out;
+    // Hooks wait until every field is wired.
+    Runtime* runtime = Runtime::Current();
+    if (runtime) runtime->BeginActivationBatch();
+    BuildShopPanel(out, shopParent);
+    BuildSpecialSkinPanel(out, popupParent ? popupParent : shopParent);
+    if (runtime) runtime->EndActivationBatch();
+    return out;
+}
+
+}  // namespace content

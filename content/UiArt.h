@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Sprite;
+}
+
+namespace content {
+
+// The Game scene's UI pictures, drawn in code once per process: white shapes on a clear
+// background that the images tint. Panels and pills are 9-sliced so they stretch cleanly.
+class UiArt {
+public:
+    enum class Icon {
+        Pause, Play, Settings, SoundOn, SoundOff, MusicOn, MusicOff, VibrationOn, VibrationOff,
+        Shop, Home, Video, Star, Share, Plus, Close, Retry, Gift, Globe,
+    };
+
+    // A rounded rectangle with a 48-pixel corner, 9-sliced.
+    static std::shared_ptr<engine::Sprite> Panel();
+    // A fully rounded pill end (radius 64), 9-sliced, for buttons.
+    static std::shared_ptr<engine::Sprite> Pill();
+    static std::shared_ptr<engine::Sprite> Circle();
+    // A soft round glow, opaque in the middle and fading out.
+    static std::shared_ptr<engine::Sprite> Glow();
+    static std::shared_ptr<engine::Sprite> IconSprite(Icon icon);
+    // The icon drawn at 60 % of the picture, for buttons whose whole round area is the image.
+    static std::shared_ptr<engine::Sprite> PaddedIcon(Icon icon);
+};
+
+}  // namespace content
