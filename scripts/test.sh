@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 # Render tests draw offscreen through EGL, so no display is needed.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-ctest --preset release -j "$(nproc)" "$@"
-# The loaders under libFuzzer for a few seconds each (clang build in build/fuzz).
+# The loaders under libFuzzer for a few seconds each (clang build in build/fuzz), then every test.
 ./fuzz/run-short.sh
+ctest --preset release -j "$(nproc)" "$@"

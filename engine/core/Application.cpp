@@ -70,12 +70,16 @@ std::string Application::deviceUniqueIdentifier() {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(DataPath()) / "device-id";
     std::string id;
+    bool present = false;
     {
         std::ifstream in(file);
+        present = static_cast<bool>(in);
         std::getline(in, id);
     }
     const bool valid = id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
     if (!valid) {
+        if (present)
+            Log::Warning("Application: " + file.string() + " does not hold a device identifier; making a new one");
         std::random_device device;
         static const char* HEX = "0123456789abcdef";
         id.clear();

@@ -84,8 +84,8 @@ struct FileCase {
 const FileCase FILES[] = {
     {"preferences database", Where::DataDir, "prefs.db", "prefs.db", true},
     {"analytics outbox", Where::DataDir, "analytics.db", "analytics.db", true},
-    // A bad device identifier is replaced by a fresh one without a line.
-    {"device identifier", Where::DataDir, "device-id", "", false},
+    // A bad device identifier is replaced by a fresh one, with one line saying so.
+    {"device identifier", Where::DataDir, "device-id", "device-id", true},
     {"level database", Where::Assets, "Resources/LevelDatabase.json", "LevelDatabase.json", true},
     {"colour presets", Where::Assets, "Resources/LevelDatabase.json", "LevelDatabase.json", false, true},
     {"gameplay settings", Where::Assets, "Resources/ProjectData.json", "ProjectData.json", true},
