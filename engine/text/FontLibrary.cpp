@@ -59,6 +59,7 @@ struct FontLibrary::Impl {
 
     struct Chain {
         bool built = false;
+        std::size_t scriptsTried = 0;  // SCRIPT_FALLBACKS are looked up in order, when first needed
         std::vector<FontFaceId> faces;
         std::unordered_map<char32_t, FontGlyphInfo> resolved;
     };
@@ -171,21 +172,30 @@ struct FontLibrary::Impl {
         return found;
     }
 
+    // Adds the next script's face unless the chain already covers it; false when none is left.
+    // Opening a face (and asking fontconfig for it) costs time and memory, so a script's face is
+    // only opened once a codepoint the chain so far lacks is asked for.
+    bool AddNextScript(Chain& chain, FontStyle style) {
+        if (chain.scriptsTried >= SCRIPT_FALLBACKS.size()) return false;
+        const ScriptFallback& script = SCRIPT_FALLBACKS[chain.scriptsTried++];
+        bool covered = false;
+        for (FontFaceId id : chain.faces) covered = covered || FaceCovers(id, {script.samples[0], script.samples[1]});
+        if (covered) return true;
+        const FontFaceId id = FindFace(script.lang, {script.samples[0], script.samples[1]}, style);
+        if (id != NO_FACE) {
+            chain.faces.push_back(id);
+        } else if (!chain.faces.empty()) {
+            Log::Warning(std::string("FontLibrary: no font for ") + script.script + " text found through fontconfig");
+        }
+        return true;
+    }
+
     Chain& BuiltChain(FontStyle style) {
         Chain& chain = chains[style == FontStyle::Bold ? 1 : 0];
         if (chain.built) return chain;
         chain.built = true;
         chain.resolved.reserve(256);
-        for (const ScriptFallback& script : SCRIPT_FALLBACKS) {
-            bool covered = false;
-            for (FontFaceId id : chain.faces) covered = covered || FaceCovers(id, {script.samples[0], script.samples[1]});
-            if (covered) continue;
-            const FontFaceId id = FindFace(script.lang, {script.samples[0], script.samples[1]}, style);
-            if (id != NO_FACE) {
-                chain.faces.push_back(id);
-            } else if (!chain.faces.empty()) {
-                Log::Warning(std::string("FontLibrary: no font for ") + script.script + " text found through fontconfig");
-            }
+        while (chain.faces.empty() && AddNextScript(chain, style)) {
         }
         if (chain.faces.empty() && !warnedNoFonts) {
             warnedNoFonts = true;
@@ -204,14 +214,18 @@ struct FontLibrary::Impl {
     FontGlyphInfo Lookup(Chain& chain, char32_t codepoint, FontStyle style) {
         FontGlyphInfo info;
         if (chain.faces.empty()) return info;
-        for (FontFaceId id : chain.faces) {
-            const FT_UInt index = FT_Get_Char_Index(faces[static_cast<std::size_t>(id)].ft, codepoint);
-            if (index != 0) {
-                info.face = id;
-                info.glyphIndex = index;
-                info.found = true;
-                break;
+        // Script faces come before any found for a single codepoint, as if all were opened at once.
+        for (std::size_t checked = 0; !info.found;) {
+            for (; checked < chain.faces.size() && !info.found; ++checked) {
+                const FontFaceId id = chain.faces[checked];
+                const FT_UInt index = FT_Get_Char_Index(faces[static_cast<std::size_t>(id)].ft, codepoint);
+                if (index != 0) {
+                    info.face = id;
+                    info.glyphIndex = index;
+                    info.found = true;
+                }
             }
+            if (!info.found && !AddNextScript(chain, style)) break;
         }
         if (!info.found) {
             const FontFaceId id = FindFace(nullptr, {codepoint}, style);

@@ -39,8 +39,8 @@ struct GlyphBitmap {
 
 // The system fonts the text layer draws with. A base family (regular and bold) comes
 // first; fonts for Latin, Cyrillic, Arabic, Hebrew and Chinese follow, each picked only
-// if it really covers its script (fontconfig may answer lang=zh with a Latin-only font);
-// any other codepoint asks fontconfig for a font whose charset holds it. Without fonts
+// if it really covers its script (fontconfig may answer lang=zh with a Latin-only font),
+// and opened only when a codepoint the faces before it lack is first resolved; any other codepoint asks fontconfig for a font whose charset holds it. Without fonts
 // it logs one warning and every codepoint resolves to NO_FACE, so text draws as nothing.
 // Main thread only.
 class FontLibrary {

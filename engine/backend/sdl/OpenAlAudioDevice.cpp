@@ -6,8 +6,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -41,6 +43,12 @@ struct OpenAlAudioDevice::Mixer {
     int sampleRate = DEFAULT_SAMPLE_RATE;
     std::unordered_map<int, Voice> voices;
     std::unordered_map<std::uint64_t, CachedBuffer> buffers;
+    // A background open: the worker fills pending* and then sets opened.
+    std::thread opener;
+    std::atomic<bool> opened{false};
+    SDL_AudioDeviceID pendingOutput = 0;
+    bool pendingStarted = false;
+    std::string pendingProblem;
 
     static void SDLCALL FillOutput(void* userdata, Uint8* stream, int len) {
         auto* self = static_cast<Mixer*>(userdata);
@@ -67,8 +75,10 @@ struct OpenAlAudioDevice::Mixer {
         if (!device) return "alcLoopbackOpenDeviceSOFT failed";
         if (!isFormatSupported(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
             return "OpenAL cannot render stereo float at " + std::to_string(rate) + " Hz";
+        // No effects are used, so no voice needs send buffers (about 1 MB of mixer memory).
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+                                     ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE,
+                                     ALC_MAX_AUXILIARY_SENDS, 0, 0};
         context = alcCreateContext(device, attributes);
         if (!context) return "alcCreateContext failed (error " + std::to_string(alcGetError(device)) + ")";
         alcMakeContextCurrent(context);
@@ -78,8 +88,16 @@ struct OpenAlAudioDevice::Mixer {
 
     // Returns the reason on failure, empty on success; on success SDL is ready but paused.
     std::string OpenOutput(int rate) {
+        const std::string problem = OpenSdlDevice(rate, true, output, sampleRate, sdlAudioStarted);
+        return problem;
+    }
+
+    // Touches no field but the ones passed in, so a worker thread can run it. allowFrequencyChange
+    // false: SDL converts to `rate`, for a mixer already running at it.
+    std::string OpenSdlDevice(int rate, bool allowFrequencyChange, SDL_AudioDeviceID& device, int& haveRate,
+                              bool& started) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("SDL audio: ") + SDL_GetError();
-        sdlAudioStarted = true;
+        started = true;
         SDL_AudioSpec want{};
         want.freq = rate;
         want.format = AUDIO_F32SYS;
@@ -88,10 +106,34 @@ struct OpenAlAudioDevice::Mixer {
         want.callback = &Mixer::FillOutput;
         want.userdata = this;
         SDL_AudioSpec have{};
-        output = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (output == 0) return std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
-        sampleRate = have.freq;
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowFrequencyChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+        if (device == 0) return std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
+        haveRate = have.freq;
         return {};
+    }
+
+    void StartOpenerThread() {
+        opener = std::thread([this, rate = sampleRate] {
+            int haveRate = rate;
+            bool started = false;
+            std::string problem = OpenSdlDevice(rate, false, pendingOutput, haveRate, started);
+            if (!problem.empty() && started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            pendingStarted = problem.empty() && started;
+            pendingProblem = std::move(problem);
+            opened.store(true, std::memory_order_release);
+        });
+    }
+
+    // Main thread. True once a background open has been joined (or none was started).
+    bool TakeOpenedOutput(bool wait) {
+        if (!opener.joinable()) return true;
+        if (!wait && !opened.load(std::memory_order_acquire)) return false;
+        opener.join();
+        output = pendingOutput;
+        sdlAudioStarted = pendingStarted;
+        if (!pendingProblem.empty()) Log::Warning("Audio: no sound device (" + pendingProblem + "); playing silently");
+        pendingProblem.clear();
+        return true;
     }
 
     void CloseOutput() {
@@ -134,6 +176,18 @@ struct OpenAlAudioDevice::Mixer {
 OpenAlAudioDevice::OpenAlAudioDevice(Output output, int sampleRate) : mixer(std::make_unique<Mixer>()) {
     std::string problem;
     int rate = sampleRate > 0 ? sampleRate : DEFAULT_SAMPLE_RATE;
+    if (output == Output::SdlInBackground) {
+        // The mixer runs at the asked rate from the start; SDL converts to the device's.
+        if (const std::string loopbackProblem = mixer->OpenLoopback(rate); !loopbackProblem.empty()) {
+            if (mixer->device) alcCloseDevice(mixer->device);
+            mixer->device = nullptr;
+            mixer->context = nullptr;
+            Log::Warning("Audio: no sound device (" + loopbackProblem + "); playing silently");
+            return;
+        }
+        mixer->StartOpenerThread();
+        return;
+    }
     if (output == Output::Sdl) {
         problem = mixer->OpenOutput(rate);
         if (problem.empty()) rate = mixer->sampleRate;
@@ -151,6 +205,7 @@ OpenAlAudioDevice::OpenAlAudioDevice(Output output, int sampleRate) : mixer(std:
 }
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
+    mixer->TakeOpenedOutput(true);
     mixer->CloseOutput();
     if (!mixer->MakeCurrent()) return;
     for (auto& [id, voice] : mixer->voices) {
@@ -163,11 +218,22 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     alcCloseDevice(mixer->device);
 }
 
-std::unique_ptr<AudioDevice> OpenAlAudioDevice::Create() { return std::make_unique<OpenAlAudioDevice>(Output::Sdl); }
+std::unique_ptr<AudioDevice> OpenAlAudioDevice::Create() {
+    return std::make_unique<OpenAlAudioDevice>(Output::SdlInBackground);
+}
 
 bool OpenAlAudioDevice::HasMixer() const { return mixer->context != nullptr; }
 
 bool OpenAlAudioDevice::HasOutput() const { return mixer->output != 0; }
+
+void OpenAlAudioDevice::WaitForOutput() { TakeOutput(true); }
+
+void OpenAlAudioDevice::TakeOutput(bool wait) {
+    const bool pending = mixer->opener.joinable();
+    if (!mixer->TakeOpenedOutput(wait) || !pending) return;
+    // Requests made meanwhile are already in the mix; a pause meanwhile holds it.
+    if (mixer->output != 0 && !AllPaused()) SDL_PauseAudioDevice(mixer->output, 0);
+}
 
 int OpenAlAudioDevice::SampleRate() const { return mixer->sampleRate; }
 
@@ -264,6 +330,7 @@ void OpenAlAudioDevice::MixerMasterVolume(float volume) {
 }
 
 void OpenAlAudioDevice::MixerUpdate() {
+    TakeOutput(false);
     // SDL marks a removed device stopped and calls back no more; the clock carries on alone.
     if (mixer->output != 0 && SDL_GetAudioDeviceStatus(mixer->output) == SDL_AUDIO_STOPPED) {
         Log::Warning("Audio: the sound device went away; playing silently");

@@ -11,19 +11,25 @@ namespace engine {
 // warning line is written and play goes on silently: the voices' state comes from the clock.
 class OpenAlAudioDevice final : public ClockVoices {
 public:
-    // Sdl plays the mix through SDL's audio device; None only mixes, for RenderForTest.
-    enum class Output { Sdl, None };
+    // Sdl plays the mix through SDL's audio device; SdlInBackground does too, but looks for the
+    // device on a worker thread so start-up does not wait for it (voices mix from the start and
+    // are heard once it is open); None only mixes, for RenderForTest.
+    enum class Output { Sdl, SdlInBackground, None };
     static constexpr int DEFAULT_SAMPLE_RATE = 48000;
 
     explicit OpenAlAudioDevice(Output output = Output::Sdl, int sampleRate = DEFAULT_SAMPLE_RATE);
     ~OpenAlAudioDevice() override;
 
+    // The game's device: SDL output opened in the background.
     static std::unique_ptr<AudioDevice> Create();
 
     // The loopback mixer is open (false only when OpenAL Soft could not give one).
     bool HasMixer() const;
-    // SDL is playing the mix on a sound device.
+    // SDL is playing the mix on a sound device (in the background case, from the Update after
+    // the device opened).
     bool HasOutput() const;
+    // Blocks until a background open has finished and takes its outcome as Update would.
+    void WaitForOutput();
     int SampleRate() const;
     // Pulls frames of interleaved stereo float samples (2 * frames values) from the mixer;
     // silence when there is no mixer or the mix is paused.
@@ -44,6 +50,9 @@ protected:
     void MixerUpdate() override;
 
 private:
+    // Takes a finished background open (waiting for it if asked) and starts the output.
+    void TakeOutput(bool wait);
+
     struct Mixer;
     std::unique_ptr<Mixer> mixer;
 };

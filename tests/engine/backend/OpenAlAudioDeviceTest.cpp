@@ -168,3 +168,62 @@ TEST(OpenAlAudioDeviceNoSound, DummyDriverPlaysWithoutWarnings) {
     }
     EXPECT_EQ(log.Lines().size(), 0u);
 }
+
+// The game's device looks for the sound card on a worker thread; what is asked for meanwhile
+// must be in the mix once the output is open, and nothing may be logged before the outcome.
+TEST(OpenAlAudioDeviceBackground, ClipRequestedBeforeTheOutputOpensIsHeard) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    LogCapture log;
+    {
+        OpenAlAudioDevice device(OpenAlAudioDevice::Output::SdlInBackground, RATE);
+        EXPECT_TRUE(device.HasMixer());
+        const auto clip = SteadyClip(2.0f);
+        const int id = device.CreateVoice();
+        device.Play(id, *clip);
+        device.Update(0.01f);
+        device.WaitForOutput();
+        EXPECT_TRUE(device.HasOutput());
+        EXPECT_EQ(device.SampleRate(), RATE);
+        EXPECT_TRUE(device.IsPlaying(id));
+        std::vector<float> stereo(static_cast<size_t>(RATE / 10) * 2);
+        device.RenderForTest(stereo.data(), RATE / 10);
+        EXPECT_GT(*std::max_element(stereo.begin(), stereo.end()), 0.25f);
+    }
+    EXPECT_EQ(log.Lines().size(), 0u);
+}
+
+TEST(OpenAlAudioDeviceBackground, NoSoundDeviceWarnsOnceWhenTheOpenEnds) {
+    EnvGuard driver("SDL_AUDIODRIVER", "ringfall-no-such-driver");
+    LogCapture log;
+    OpenAlAudioDevice device(OpenAlAudioDevice::Output::SdlInBackground, RATE);
+    const auto clip = SteadyClip(0.25f);
+    const int id = device.CreateVoice();
+    device.Play(id, *clip);
+    device.WaitForOutput();
+    EXPECT_FALSE(device.HasOutput());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text.rfind("Audio: no sound device (", 0), 0u) << log.Lines()[0].text;
+    device.Update(0.125f);
+    EXPECT_TRUE(device.IsPlaying(id));
+    device.Update(0.125f);
+    EXPECT_FALSE(device.IsPlaying(id));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// A pause while the output is still being opened holds it once it opens.
+TEST(OpenAlAudioDeviceBackground, PauseBeforeTheOutputOpensHoldsTheMix) {
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    OpenAlAudioDevice device(OpenAlAudioDevice::Output::SdlInBackground, RATE);
+    const auto clip = SteadyClip(1.0f);
+    const int id = device.CreateVoice();
+    device.Play(id, *clip);
+    device.PauseAll();
+    device.WaitForOutput();
+    ASSERT_TRUE(device.HasOutput());
+    std::vector<float> stereo(static_cast<size_t>(RATE / 10) * 2, 1.0f);
+    device.RenderForTest(stereo.data(), RATE / 10);
+    EXPECT_EQ(*std::max_element(stereo.begin(), stereo.end()), 0.0f);
+    device.ResumeAll();
+    device.RenderForTest(stereo.data(), RATE / 10);
+    EXPECT_GT(*std::max_element(stereo.begin(), stereo.end()), 0.25f);
+}

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -95,7 +96,8 @@ class SpriteFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot = Assets::Root();
-        root = std::filesystem::path(::testing::TempDir()) / "ringfall_sprite_test";
+        // One folder per process: ctest runs the tests of this suite side by side.
+        root = std::filesystem::path(::testing::TempDir()) / ("ringfall_sprite_test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Resources" / "Icons");
         Assets::SetRoot(root.string());
     }

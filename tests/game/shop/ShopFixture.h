@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,7 +102,8 @@ protected:
 
     // A store on disk in a fresh folder of its own.
     static std::string OpenStore(const std::string& name) {
-        const std::string dir = ::testing::TempDir() + "/" + name;
+        // One folder per process: ctest runs the shop tests side by side.
+        const std::string dir = ::testing::TempDir() + "/" + name + "-" + std::to_string(::getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(engine::PlayerPrefs::Open(dir));
