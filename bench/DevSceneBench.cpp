@@ -25,46 +25,25 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/PlayerController.h"
+#include "LongLevelAssets.h"
 #include "support/AllocationCounter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the assets whose first level is a long run of breakable rings, so the descent
-// never stops during the measurement.
-fs::path LongLevelAssets(int rings) {
-    const fs::path root = fs::temp_directory_path() / ("ringfall-bench-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-    fs::copy(RINGFALL_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
-    nlohmann::json shipped = nlohmann::json::parse(std::ifstream(root / "assets/Resources/LevelDatabase.json"));
-    nlohmann::json level = {{"levelPlatformTypeID", 1},
-                            {"levelPlatformsData", std::vector<std::string>(static_cast<size_t>(rings), "0000000000")}};
-    nlohmann::json test = {{"levelPlatformTypes", shipped["levelPlatformTypes"]},
-                           {"levelColorPresets", shipped["levelColorPresets"]},
-                           {"levels", nlohmann::json::array({level})}};
-    std::ofstream(root / "assets/Resources/LevelDatabase.json") << test.dump();
-    return root;
-}
 
-// Holds the pointer for play from the frame `hold` is set on, as a player keeping a finger down.
-class Holding : public engine::FrameSystem {
-public:
-    void OnPlatformEvents() override { engine::Input::SetKey(engine::KeyCode::Space, hold); }
-    bool hold = false;
-};
 
 void BM_DevSceneDescentFrame(benchmark::State& state) {
     constexpr double DT = 1.0 / 60.0;
-    const fs::path root = LongLevelAssets(3000);
+    const fs::path root = benchsupport::LongLevelAssets("bench", 3000);
     const std::string previousRoot = engine::Assets::Root();
     engine::Assets::SetRoot((root / "assets").string());
     engine::Log::SetConsoleEnabled(false);
     {
         engine::Runtime runtime;
         engine::HeadlessEvents events;
-        Holding holding;
+        benchsupport::Holding holding;
         runtime.AddSystem(&events);
         runtime.AddSystem(&holding);
         engine::AudioSystem audio(engine::HeadlessAudioDevice::Create());

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,32 +43,11 @@ protected:
     }
     static void TearDownTestSuite() { fs::remove_all(root); }
 
-    struct Run {
-        int status = -1;
-        std::string out;
-        std::vector<Json> dumps;
-    };
+    using Run = testsupport::GameRun;
 
     static Run Play(const std::string& script, const std::string& args) {
-        const fs::path scriptPath = root / "script.txt";
-        std::ofstream(scriptPath) << script;
-        const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --seed 7 --data-dir " +
-                                (root / "data").string() + " --assets " + (root / "assets").string() +
-                                " --script " + scriptPath.string() + " " + args + " 2>&1";
-        Run run;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) run.out.append(buf.data(), n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        size_t start = 0;
-        while (start < run.out.size()) {
-            size_t end = run.out.find('\n', start);
-            if (end == std::string::npos) end = run.out.size();
-            if (run.out[start] == '{') run.dumps.push_back(Json::parse(run.out.substr(start, end - start)));
-            start = end + 1;
-        }
-        return run;
+        return testsupport::RunGame(script, root / "data",
+                                    "--seed 7 --assets " + (root / "assets").string() + " " + args);
     }
 
     static const Json* Object(const Json& dump, const std::string& path) {
