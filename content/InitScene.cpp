@@ -5,6 +5,7 @@
 #include "content/LogoTexture.h"
 #include "content/PlatformServicesContent.h"
 #include "content/SharedAssets.h"
+#include "game/localization/AutoLanguageInitializer.h"
 #include "game/gameplay/LevelDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -96,6 +97,8 @@ void BuildInitialiser() {
     auto* initialiser = object->AddComponent<game::Initialiser>();
     initialiser->m_InitObjects.push_back(SharedAssets::Levels());
     initialiser->m_InitObjects.push_back(SharedAssets::Project());
+    // The language: the one chosen before, or the device's on the first run.
+    GameObject::Create("LanguageInitializer")->AddComponent<game::AutoLanguageInitializer>();
 }
 
 void BuildCamera() {
