@@ -106,6 +106,14 @@ void glDrawElements(unsigned mode, int count, unsigned type, const void* indices
     real(mode, count, type, indices);
 }
 
+// An instanced draw is one call; its triangles are counted for every instance.
+void glDrawElementsInstanced(unsigned mode, int count, unsigned type, const void* indices, int instances) {
+    static auto real = Next<void (*)(unsigned, int, unsigned, const void*, int)>("glDrawElementsInstanced");
+    ++state.draws;
+    state.drawnIndices += static_cast<long long>(count) * instances;
+    real(mode, count, type, indices, instances);
+}
+
 // Every way into the database the game could take per frame: opening, preparing, stepping,
 // executing. Counted, then passed on unchanged.
 int sqlite3_open_v2(const char* name, sqlite3** db, int flags, const char* vfs) {

@@ -58,10 +58,11 @@ std::vector<Dump> Dumps(const std::string& out) {
 }
 
 TEST(StartupRunTest, FromInitTheGameSceneArrivesFiveAndAHalfSecondsLaterQuietly) {
-    // The first frame puts Init in place; the clock of the splash starts there.
+    // The first frame puts Init in place; the clock of the splash starts there. The player has
+    // chosen a language before (a first run on a device in English warns that it fell back).
     int status = -1;
     const std::string out = RunGame(
-        "frames 1\ndump scene\nwait 5.4\ndump scene\nwait 0.1\ndump scene\nwait 1\ndump scene\nquit\n", &status);
+        "pref-int SelectedLocaleIndex 0\nframes 1\ndump scene\nwait 5.4\ndump scene\nwait 0.1\ndump scene\nwait 1\ndump scene\nquit\n", &status);
     ASSERT_EQ(status, 0) << out;
     const std::vector<Dump> dumps = Dumps(out);
     ASSERT_EQ(dumps.size(), 4u) << out;

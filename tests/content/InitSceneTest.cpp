@@ -28,6 +28,8 @@ protected:
         offline.countryLookupEnabled = false;
         sdk::ServiceSettings::Set(offline);
         PlayerPrefs::DeleteAll();
+        // A returning player: the language was chosen before, so its first-run warning stays away.
+        PlayerPrefs::SetInt("SelectedLocaleIndex", 0);
         game::SceneLoader::ResetForTests();
         sdk::Adverts::ResetForTests();
         runtime.AddSystem(&audio);

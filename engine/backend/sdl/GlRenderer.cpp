@@ -17,6 +17,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "engine/backend/sdl/GlInstanceBuffer.h"
 #include "engine/backend/sdl/GlMeshCache.h"
 #include "engine/backend/sdl/GlShaderProgram.h"
 #include "engine/backend/sdl/GlTextureCache.h"
@@ -48,19 +49,21 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance: one mesh renderer's model and normal matrices and colour.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aInstanceColor;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aInstanceColor * aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -74,7 +77,6 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -84,9 +86,9 @@ uniform float uSpecular;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    vec4 base = uColor * vColor * texture(uTexture, vUv);
+    vec4 base = vColor * texture(uTexture, vUv);
 #else
-    vec4 base = uColor * vColor;
+    vec4 base = vColor;
 #endif
 #ifdef LIGHTING
     vec3 n = normalize(vNormal);
@@ -265,8 +267,7 @@ struct GlRenderer::Impl {
     // Mesh shader variants, indexed by LitVariant(lighting, textured).
     struct LitProgram {
         GlShaderProgram program;
-        GLint model, viewProjection, normalMatrix, color, texture, toLight, lightColor, ambient, cameraPosition,
-            specular;
+        GLint viewProjection, texture, toLight, lightColor, ambient, cameraPosition, specular;
     };
     static constexpr int LIT_VARIANTS = 4;
     static int LitVariant(bool lighting, bool textured) { return (lighting ? 1 : 0) | (textured ? 2 : 0); }
@@ -277,6 +278,7 @@ struct GlRenderer::Impl {
     } spriteUniforms{};
 
     GlMeshCache meshes;
+    GlInstanceBuffer instances;
     GlTextureCache textures;
     StreamBuffers particleBuffers, trailBuffers, uiBuffers;
     GLsizei particleQuadCapacity = 0;
@@ -322,10 +324,7 @@ bool GlRenderer::Impl::Init() {
     // A uniform a variant does not use has no location (-1), and setting it does nothing.
     for (LitProgram& p : lit) {
         const GlShaderProgram& g = p.program;
-        p.model = g.Uniform("uModel");
         p.viewProjection = g.Uniform("uViewProjection");
-        p.normalMatrix = g.Uniform("uNormalMatrix");
-        p.color = g.Uniform("uColor");
         p.texture = g.Uniform("uTexture");
         p.toLight = g.Uniform("uToLight");
         p.lightColor = g.Uniform("uLightColor");
@@ -335,12 +334,14 @@ bool GlRenderer::Impl::Init() {
     }
     spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
                       sprite.Uniform("uTexture")};
+    instances.Create();
     particleBuffers.Create(false);
     trailBuffers.Create(false);
     uiBuffers.Create(true);
     particleQuadCapacity = 0;
     if (!softDisc) softDisc = MakeSoftDisc();
     opaque.reserve(512);
+    instances.Reserve(512);
     transparent.reserve(64);
     spriteVertices.reserve(4096);
     trailIndices.reserve(2048);
@@ -355,6 +356,7 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
         sprite.Release();
         meshes.ReleaseAll();
         textures.ReleaseAll();
+        instances.Release();
         particleBuffers.Release();
         trailBuffers.Release();
         uiBuffers.Release();
@@ -363,6 +365,7 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
         sprite.Forget();
         meshes.ForgetAll();
         textures.ForgetAll();
+        instances.Forget();
         particleBuffers.Forget();
         trailBuffers.Forget();
         uiBuffers.Forget();
@@ -489,14 +492,25 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
     const glm::vec3 eye = camera.transform()->position();
     glActiveTexture(GL_TEXTURE0);
 
+    // One instance per item, in the items' order; a run of items with one mesh and material is
+    // one instanced draw (the software driver pays much of its cost per draw call).
+    instances.Clear();
+    for (const DrawItem& item : items)
+        instances.Push(*item.model, glm::inverseTranspose(glm::mat3(*item.model)), item.renderer->EffectiveColor());
+    instances.Upload();
+
     // A program keeps its uniforms, so each variant gets the frame's values once, when first used.
     unsigned preparedVariants = 0;
     const LitProgram* program = nullptr;
     const Texture2D* boundTexture = nullptr;
     bool textureBound = false;
-    std::uint64_t boundMesh = 0;
     const Material* boundMaterial = nullptr;
-    for (const DrawItem& item : items) {
+    for (size_t first = 0, end = 0; first < items.size(); first = end) {
+        const DrawItem& item = items[first];
+        end = first + 1;
+        while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
+               items[end].texture == item.texture)
+            ++end;
         const GlMesh* gpu = meshes.Get(*item.mesh, frame);
         if (!gpu) continue;
         const int variant = LitVariant(!item.material->unlit(), item.texture != nullptr);
@@ -515,10 +529,9 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
             }
         }
         const LitProgram& u = *program;
-        if (item.mesh->id() != boundMesh) {
-            glBindVertexArray(gpu->vao);
-            boundMesh = item.mesh->id();
-        }
+        // Each run starts elsewhere in the instance buffer, so its attributes are pointed anew.
+        glBindVertexArray(gpu->vao);
+        instances.Point(first);
         if (item.texture && (!textureBound || item.texture != boundTexture)) {
             glBindTexture(GL_TEXTURE_2D, TextureOr(item.texture, *Texture2D::White()));
             boundTexture = item.texture;
@@ -528,13 +541,10 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
             glUniform1f(u.specular, item.material->specular());
             boundMaterial = item.material;
         }
-        const Color color = item.renderer->EffectiveColor();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(*item.model));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(*item.model));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(u.color, color.r, color.g, color.b, color.a);
-        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.meshDraws;
+        const GLsizei count = static_cast<GLsizei>(end - first);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+        stats.meshDraws += count;
+        ++stats.meshBatches;
     }
     glBindVertexArray(0);
 }

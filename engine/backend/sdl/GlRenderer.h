@@ -10,14 +10,16 @@
 namespace engine {
 
 // Draws the frame with OpenGL ES 3 in phase 8: the main camera's background, every enabled
-// mesh renderer it sees (opaque ones batched by material and mesh, transparent ones back to
-// front), particles as billboards and trails as ribbons, then the UI draw list on top. GPU
-// copies of meshes and textures are cached by generation; after warm-up a frame allocates
-// nothing. Needs a current GL ES 3 context from Init to Shutdown.
+// mesh renderer it sees (opaque ones sorted by material and mesh, each run of one mesh and
+// material in one instanced draw; transparent ones back to front), particles as billboards and
+// trails as ribbons, then the UI draw list on top. GPU copies of meshes and textures are cached
+// by generation; after warm-up a frame allocates nothing. Needs a current GL ES 3 context from
+// Init to Shutdown.
 class GlRenderer : public FrameSystem {
 public:
     struct FrameStats {
-        int meshDraws = 0;
+        int meshDraws = 0;    // mesh renderers drawn
+        int meshBatches = 0;  // instanced draw calls they took
         int culled = 0;
         int particleQuads = 0;
         int trailSegments = 0;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/trigonometric.hpp>
 #include <stb/stb_image.h>
 
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -138,6 +140,47 @@ TEST_F(GlRendererTest, RingPartShowsItsOverrideColourNotTheSharedOne) {
     part->ClearOverrides();
     runtime.Frame(0.02);
     ExpectNear(PixelAt({0.0f, 0.0f, 1.6f}), Color::White());
+}
+
+TEST_F(GlRendererTest, PartsSharingAMeshDrawInOneInstancedDrawPerMaterialEachInItsPlaceAndColour) {
+    // Like a ring's parts: one sector mesh turned about +Y into place; two materials make two
+    // runs, so the second run reads its instances from further into the instance buffer.
+    auto first = std::make_shared<Material>("A Ring", Color::White());
+    first->SetUnlit(true);
+    auto second = std::make_shared<Material>("B Ring", Color(0.5f, 0.5f, 0.5f, 1.0f));
+    second->SetUnlit(true);
+    auto mesh = MeshBuilder::AnnularSector(0.5f, 1.6f, 0.25f, -15.0f, 30.0f, 8);
+    struct Case {
+        std::shared_ptr<Material> material;
+        float y, yaw;
+        bool overridden;
+        Color shown;
+    };
+    const Case cases[] = {
+        {first, 0.0f, -30.0f, true, PRESET_RED},
+        {first, 0.0f, 0.0f, true, Color(0.1f, 0.8f, 0.2f, 1.0f)},
+        {first, 0.0f, 30.0f, true, Color(0.2f, 0.3f, 0.9f, 1.0f)},
+        {second, -1.0f, -30.0f, true, Color(0.9f, 0.9f, 0.1f, 1.0f)},
+        {second, -1.0f, 30.0f, false, Color(0.5f, 0.5f, 0.5f, 1.0f)},
+    };
+    for (const Case& c : cases) {
+        GameObject* g = GameObject::Create("Part");
+        g->transform()->SetPosition({0.0f, c.y, 0.0f});
+        g->transform()->SetEulerAngles({0.0f, c.yaw, 0.0f});
+        auto* r = g->AddComponent<MeshRenderer>(mesh, c.material);
+        if (c.overridden) r->SetOverrideColor("_Color", c.shown);
+    }
+    runtime.Frame(0.02);
+
+    EXPECT_EQ(platform.renderer().lastFrame().meshDraws, 5);
+    EXPECT_EQ(platform.renderer().lastFrame().meshBatches, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("part at yaw " + std::to_string(c.yaw) + ", height " + std::to_string(c.y));
+        const float a = glm::radians(c.yaw);
+        ExpectNear(PixelAt({1.6f * std::sin(a), c.y, 1.6f * std::cos(a)}), c.shown);
+    }
+    // The lower row has no part at azimuth 0: only the background there.
+    ExpectNear(PixelAt({0.0f, -1.0f, 1.6f}), BACKGROUND);
 }
 
 TEST_F(GlRendererTest, ANearerMeshHidesAFartherOneWhateverTheDrawOrder) {
