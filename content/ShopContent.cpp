@@ -376,14 +376,14 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     for (game::ShopItems* item : out.items) store->_shopItems.emplace_back(item);
 
     // Bottom row: random unlock, extra coins, special skin.
-    struct Spec {
+    struct BottomButton {
         const char* name;
         const char* label;
         const char* note;
         Color color;
         float x;
     };
-    const Spec bottom[] = {
+    const BottomButton bottom[] = {
         {"RandomUnlockButton", "RANDOM SKIN", "watch an ad", Color(0.18f, 0.65f, 0.38f, 1.0f), -350.0f},
         {"ExtraCoinsButton", "FREE COINS", "watch an ad", Color(0.9f, 0.6f, 0.12f, 1.0f), 0.0f},
         {"SpecialSkinButton", "SPECIAL SKIN", "500 coins", Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-struct WebRequest::Spec {
+struct WebRequest::Job {
     std::string url;
     bool post = false;
     std::string body;
@@ -70,7 +70,7 @@ bool IsWebAddress(const std::string& url) {
     return true;
 }
 
-WebRequest::Outcome Perform(const WebRequest::Spec& spec, const std::string& userAgent) {
+WebRequest::Outcome Perform(const WebRequest::Job& job, const std::string& userAgent) {
     WebRequest::Outcome out;
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -78,8 +78,8 @@ WebRequest::Outcome Perform(const WebRequest::Spec& spec, const std::string& use
         return out;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    const long timeoutMs = std::max(1L, static_cast<long>(spec.timeoutSec * 1000.0f));
-    curl_easy_setopt(curl, CURLOPT_URL, spec.url.c_str());
+    const long timeoutMs = std::max(1L, static_cast<long>(job.timeoutSec * 1000.0f));
+    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
@@ -91,11 +91,11 @@ WebRequest::Outcome Perform(const WebRequest::Spec& spec, const std::string& use
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, KeepGoing);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
     curl_slist* headers = nullptr;
-    if (spec.post) {
+    if (job.post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, spec.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec.body.size()));
-        headers = curl_slist_append(headers, ("Content-Type: " + spec.contentType).c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+        headers = curl_slist_append(headers, ("Content-Type: " + job.contentType).c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
 
@@ -121,21 +121,21 @@ WebRequest::Outcome Perform(const WebRequest::Spec& spec, const std::string& use
 }  // namespace
 
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, float timeoutSec) {
-    Spec spec;
-    spec.url = url;
-    spec.timeoutSec = timeoutSec;
-    return Start(std::move(spec));
+    Job job;
+    job.url = url;
+    job.timeoutSec = timeoutSec;
+    return Start(std::move(job));
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body, const std::string& contentType,
                                              float timeoutSec) {
-    Spec spec;
-    spec.url = url;
-    spec.post = true;
-    spec.body = std::move(body);
-    spec.contentType = contentType;
-    spec.timeoutSec = timeoutSec;
-    return Start(std::move(spec));
+    Job job;
+    job.url = url;
+    job.post = true;
+    job.body = std::move(body);
+    job.contentType = contentType;
+    job.timeoutSec = timeoutSec;
+    return Start(std::move(job));
 }
 
 int WebRequest::InFlightCount() {
@@ -144,15 +144,15 @@ int WebRequest::InFlightCount() {
     return workers.active;
 }
 
-std::shared_ptr<WebRequest> WebRequest::Start(Spec spec) {
+std::shared_ptr<WebRequest> WebRequest::Start(Job job) {
     static std::once_flag curlReady;
     std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     MainThreadQueue::Attach();
 
     auto request = std::make_shared<WebRequest>();
-    request->address = spec.url;
+    request->address = job.url;
     std::weak_ptr<WebRequest> weak = request;
-    if (!IsWebAddress(spec.url)) {
+    if (!IsWebAddress(job.url)) {
         Outcome refused;
         refused.error = "only http and https addresses are sent";
         MainThreadQueue::Post([weak, refused] {
@@ -167,8 +167,8 @@ std::shared_ptr<WebRequest> WebRequest::Start(Spec spec) {
         ++workers.active;
     }
     const std::string userAgent = "Ringfall/" + Application::version();
-    std::thread([spec = std::move(spec), weak, userAgent] {
-        Outcome out = Perform(spec, userAgent);
+    std::thread([job = std::move(job), weak, userAgent] {
+        Outcome out = Perform(job, userAgent);
         MainThreadQueue::Post([weak, out = std::move(out)] {
             if (auto r = weak.lock()) r->Finish(out);
         });

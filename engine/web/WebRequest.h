@@ -37,11 +37,11 @@ public:
     static int InFlightCount();
 
     // What the worker sends and what it got back.
-    struct Spec;
+    struct Job;
     struct Outcome;
 
 private:
-    static std::shared_ptr<WebRequest> Start(Spec spec);
+    static std::shared_ptr<WebRequest> Start(Job job);
     void Finish(const Outcome& outcome);
 
     std::string address;
