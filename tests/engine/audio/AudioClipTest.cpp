@@ -35,25 +35,25 @@ struct WavSpec {
     bool extraChunkFirst = false;  // an odd-sized LIST chunk before fmt, as editors write
 };
 
-std::vector<std::uint8_t> MakeWav(const WavSpec& spec) {
+std::vector<std::uint8_t> MakeWav(const WavSpec& wav) {
     std::vector<std::uint8_t> body;
     PutTag(body, "WAVE");
-    if (spec.extraChunkFirst) {
+    if (wav.extraChunkFirst) {
         PutTag(body, "LIST");
         PutU32(body, 3);
         body.insert(body.end(), {'a', 'b', 'c', 0});  // padded to even
     }
     PutTag(body, "fmt ");
     PutU32(body, 16);
-    PutU16(body, spec.format);
-    PutU16(body, spec.channels);
-    PutU32(body, spec.sampleRate);
-    PutU32(body, spec.sampleRate * spec.channels * spec.bits / 8);
-    PutU16(body, static_cast<std::uint16_t>(spec.channels * spec.bits / 8));
-    PutU16(body, spec.bits);
+    PutU16(body, wav.format);
+    PutU16(body, wav.channels);
+    PutU32(body, wav.sampleRate);
+    PutU32(body, wav.sampleRate * wav.channels * wav.bits / 8);
+    PutU16(body, static_cast<std::uint16_t>(wav.channels * wav.bits / 8));
+    PutU16(body, wav.bits);
     PutTag(body, "data");
-    PutU32(body, static_cast<std::uint32_t>(spec.samples.size() * 2));
-    for (std::int16_t s : spec.samples) PutU16(body, static_cast<std::uint16_t>(s));
+    PutU32(body, static_cast<std::uint32_t>(wav.samples.size() * 2));
+    for (std::int16_t s : wav.samples) PutU16(body, static_cast<std::uint16_t>(s));
     std::vector<std::uint8_t> file;
     PutTag(file, "RIFF");
     PutU32(file, static_cast<std::uint32_t>(body.size()));
