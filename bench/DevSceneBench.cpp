@@ -25,6 +25,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/PlayerController.h"
+#include "FrameMeasurement.h"
 #include "LongLevelAssets.h"
 #include "support/AllocationCounter.h"
 
@@ -58,25 +59,7 @@ void BM_DevSceneDescentFrame(benchmark::State& state) {
         holding.hold = true;
         for (int i = 0; i < 600; ++i) runtime.Frame(DT);  // the ring pool grows to its steady size
 
-        int smashed = 0;
-        if (game::PlayerController::instance)
-            game::PlayerController::instance->onPlayerDestructPlatform.Add([&smashed](game::Platform*) { ++smashed; });
-        std::vector<double> frameMs;
-        frameMs.reserve(200000);
-        const long allocationsBefore = testsupport::AllocationCount();
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            runtime.Frame(DT);
-            frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-        const long allocations = testsupport::AllocationCount() - allocationsBefore;
-        std::sort(frameMs.begin(), frameMs.end());
-        auto at = [&](double q) { return frameMs[static_cast<size_t>(q * static_cast<double>(frameMs.size() - 1))]; };
-        state.counters["median_ms"] = at(0.5);
-        state.counters["p99_ms"] = at(0.99);
-        state.counters["max_ms"] = frameMs.back();
-        state.counters["rings"] = smashed;
-        state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frameMs.size());
+        benchsupport::MeasureFrames(state, runtime, DT);
         runtime.RemoveSystem(&ui);
         runtime.UnloadAll();
     }
