@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -44,7 +43,9 @@ struct OpenAlAudioDevice::Mixer {
     std::unordered_map<int, Voice> voices;
     std::unordered_map<std::uint64_t, CachedBuffer> buffers;
     // A background open: the worker fills pending* and then sets opened.
-    std::thread opener;
+    // An SDL thread rather than std::thread: SDL frees its per-thread state (the error text
+    // of a failed open) only for threads it created.
+    SDL_Thread* opener = nullptr;
     std::atomic<bool> opened{false};
     SDL_AudioDeviceID pendingOutput = 0;
     bool pendingStarted = false;
@@ -113,22 +114,32 @@ struct OpenAlAudioDevice::Mixer {
     }
 
     void StartOpenerThread() {
-        opener = std::thread([this, rate = sampleRate] {
-            int haveRate = rate;
-            bool started = false;
-            std::string problem = OpenSdlDevice(rate, false, pendingOutput, haveRate, started);
-            if (!problem.empty() && started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            pendingStarted = problem.empty() && started;
-            pendingProblem = std::move(problem);
-            opened.store(true, std::memory_order_release);
-        });
+        opener = SDL_CreateThread(&Mixer::OpenInBackground, "ringfall-audio-open", this);
+        if (!opener) {
+            // No thread to be had: open here, as the synchronous output does.
+            OpenInBackground(this);
+        }
+    }
+
+    static int OpenInBackground(void* self) {
+        auto* mixer = static_cast<Mixer*>(self);
+        int haveRate = mixer->sampleRate;
+        bool started = false;
+        std::string problem = mixer->OpenSdlDevice(mixer->sampleRate, false, mixer->pendingOutput, haveRate, started);
+        if (!problem.empty() && started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixer->pendingStarted = problem.empty() && started;
+        mixer->pendingProblem = std::move(problem);
+        mixer->opened.store(true, std::memory_order_release);
+        return 0;
     }
 
     // Main thread. True once a background open has been joined (or none was started).
     bool TakeOpenedOutput(bool wait) {
-        if (!opener.joinable()) return true;
+        if (!opener && !opened.load(std::memory_order_acquire)) return true;
         if (!wait && !opened.load(std::memory_order_acquire)) return false;
-        opener.join();
+        if (opener) SDL_WaitThread(opener, nullptr);
+        opener = nullptr;
+        opened.store(false, std::memory_order_relaxed);
         output = pendingOutput;
         sdlAudioStarted = pendingStarted;
         if (!pendingProblem.empty()) Log::Warning("Audio: no sound device (" + pendingProblem + "); playing silently");
@@ -229,7 +240,7 @@ bool OpenAlAudioDevice::HasOutput() const { return mixer->output != 0; }
 void OpenAlAudioDevice::WaitForOutput() { TakeOutput(true); }
 
 void OpenAlAudioDevice::TakeOutput(bool wait) {
-    const bool pending = mixer->opener.joinable();
+    const bool pending = mixer->opener != nullptr || mixer->opened.load(std::memory_order_acquire);
     if (!mixer->TakeOpenedOutput(wait) || !pending) return;
     // Requests made meanwhile are already in the mix; a pause meanwhile holds it.
     if (mixer->output != 0 && !AllPaused()) SDL_PauseAudioDevice(mixer->output, 0);
