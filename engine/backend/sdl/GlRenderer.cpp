@@ -300,6 +300,8 @@ struct GlRenderer::Impl {
     void DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera, const glm::mat4& viewProjection);
     void DrawParticles(const Camera& camera, const glm::mat4& viewProjection);
     void DrawTrails(const Camera& camera, const glm::mat4& viewProjection);
+    void DrawSpriteRanges(StreamBuffers& buffers, const glm::mat4& viewProjection,
+                          const std::vector<std::uint32_t>* indices);
     void DrawUi();
     void EnsureQuadIndices(GLsizei quads);
     GLuint TextureOr(const Texture2D* texture, const Texture2D& fallback);
@@ -597,14 +599,24 @@ void GlRenderer::Impl::DrawParticles(const Camera& camera, const glm::mat4& view
     if (quads == 0) return;
     stats.particleQuads = quads;
     EnsureQuadIndices(quads);
+    DrawSpriteRanges(particleBuffers, viewProjection, nullptr);
+}
+
+// Uploads the frame's sprite vertices (and indices, when given) into `buffers` and draws each
+// range with its texture and tint through the sprite shader.
+void GlRenderer::Impl::DrawSpriteRanges(StreamBuffers& buffers, const glm::mat4& viewProjection,
+                                        const std::vector<std::uint32_t>* indices) {
     sprite.Use();
     glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
     glUniform1i(spriteUniforms.texture, 0);
-    glBindVertexArray(particleBuffers.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers.vbo);
+    glBindVertexArray(buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)),
                  spriteVertices.data(), GL_STREAM_DRAW);
+    if (indices)
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(std::uint32_t)),
+                     indices->data(), GL_STREAM_DRAW);
     for (const SpriteRange& range : ranges) {
         glBindTexture(GL_TEXTURE_2D, range.texture);
         glUniform4f(spriteUniforms.tint, range.tint.r, range.tint.g, range.tint.b, range.tint.a);
@@ -654,23 +666,7 @@ void GlRenderer::Impl::DrawTrails(const Camera& camera, const glm::mat4& viewPro
                           static_cast<GLsizei>(trailIndices.size()) - firstIndex});
     }
     if (ranges.empty()) return;
-    sprite.Use();
-    glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
-    glUniform1i(spriteUniforms.texture, 0);
-    glBindVertexArray(trailBuffers.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, trailBuffers.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)),
-                 spriteVertices.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailIndices.size() * sizeof(std::uint32_t)),
-                 trailIndices.data(), GL_STREAM_DRAW);
-    for (const SpriteRange& range : ranges) {
-        glBindTexture(GL_TEXTURE_2D, range.texture);
-        glUniform4f(spriteUniforms.tint, range.tint.r, range.tint.g, range.tint.b, range.tint.a);
-        glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) * sizeof(std::uint32_t)));
-    }
-    glBindVertexArray(0);
+    DrawSpriteRanges(trailBuffers, viewProjection, &trailIndices);
 }
 
 void GlRenderer::Impl::DrawUi() {
