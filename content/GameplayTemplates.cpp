@@ -40,7 +40,9 @@ constexpr float STANDING_HEIGHT = 0.45f;
 // break-apart (which sends each part to the side its pivot is on) splits the ring in two.
 // Shape and mesh move out by this hair too, far less than the probe's radius.
 constexpr float PART_PIVOT_NUDGE = 0.01f;
-constexpr float DEGREES_PER_ARC_SLICE = 4.0f;
+// At 6° a slice the outline of the nearest ring strays from the circle by under half a pixel at
+// 1080 x 1920; finer slices only add triangles the software rasterizer pays for.
+constexpr float DEGREES_PER_ARC_SLICE = 6.0f;
 constexpr int SHARD_GRID = 3;
 constexpr float SHARD_SPACING = 0.12f;
 constexpr float SHARD_SIZE = 0.1f;
@@ -48,17 +50,22 @@ constexpr float SHARD_MASS = 1.0f;
 
 const Color BALL_COLOR{0.97f, 0.97f, 0.95f, 1.0f};
 
-std::shared_ptr<Mesh> PartMesh(int parts) {
-    // One mesh per ring type: every part draws the same sector, turned to its place.
-    static std::vector<std::pair<int, std::shared_ptr<Mesh>>> cache;
-    for (const auto& [count, mesh] : cache)
-        if (count == parts) return mesh;
+std::shared_ptr<Mesh> PartMesh(int parts, SectorFaces faces) {
+    // One mesh per ring type and face set: every part draws the same sector, turned to its place.
+    struct Cached {
+        int parts;
+        SectorFaces faces;
+        std::shared_ptr<Mesh> mesh;
+    };
+    static std::vector<Cached> cache;
+    for (const Cached& c : cache)
+        if (c.parts == parts && c.faces == faces) return c.mesh;
     const float span = RingLayout::PartSpanDeg(parts);
     const int slices = std::max(4, static_cast<int>(std::ceil(span / DEGREES_PER_ARC_SLICE)));
     auto mesh = MeshBuilder::AnnularSector(RingLayout::INNER_RADIUS, RingLayout::OUTER_RADIUS,
-                                           RingLayout::RING_THICKNESS, 0.0f, span, slices);
-    mesh->SetName("RingPart" + std::to_string(parts));
-    cache.emplace_back(parts, mesh);
+                                           RingLayout::RING_THICKNESS, 0.0f, span, slices, faces);
+    mesh->SetName("RingPart" + std::to_string(parts) + (faces == SectorFaces::Whole ? "" : "Standing"));
+    cache.push_back({parts, faces, mesh});
     return mesh;
 }
 
@@ -362,14 +369,15 @@ GameObject* GameplayTemplates::BuildBallSkin(const std::string& name, const std:
 GameObject* GameplayTemplates::BuildRing(int parts) {
     GameObject* ring = GameObject::Create("Ring" + std::to_string(parts));
     auto* platform = ring->AddComponent<game::Platform>();
-    const std::shared_ptr<Mesh> mesh = PartMesh(parts);
+    platform->standingPartMesh = PartMesh(parts, SectorFaces::SeenFromAboveOutside);
+    platform->wholePartMesh = PartMesh(parts, SectorFaces::Whole);
     const float span = RingLayout::PartSpanDeg(parts);
     for (int j = 0; j < parts; ++j) {
         GameObject* part = GameObject::Create("Part" + std::to_string(j), ring->transform());
         const float start = RingLayout::PartStartDeg(j, parts);
         part->transform()->SetLocalPosition(RingLayout::Direction(start + span * 0.5f) * PART_PIVOT_NUDGE);
         part->transform()->SetLocalEulerAngles(glm::vec3(0.0f, start, 0.0f));
-        part->AddComponent<MeshRenderer>(mesh, DefaultPlatformMaterial());
+        part->AddComponent<MeshRenderer>(platform->standingPartMesh, DefaultPlatformMaterial());
         part->AddComponent<AnnularSectorCollider>(RingLayout::INNER_RADIUS, RingLayout::OUTER_RADIUS,
                                                   RingLayout::RING_THICKNESS, 0.0f, span);
         platform->platformParts.emplace_back(part->transform());

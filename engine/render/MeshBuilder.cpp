@@ -60,7 +60,7 @@ glm::vec3 Tangent(float rad) { return {std::cos(rad), 0.0f, -std::sin(rad)}; }
 }  // namespace
 
 std::shared_ptr<Mesh> MeshBuilder::AnnularSector(float innerRadius, float outerRadius, float height, float startDeg,
-                                                 float sweepDeg, int arcSegments) {
+                                                 float sweepDeg, int arcSegments, SectorFaces faces) {
     if (!(outerRadius > innerRadius) || innerRadius < 0.0f || !(height > 0.0f) || !(sweepDeg > 0.0f)) {
         Log::Error("MeshBuilder::AnnularSector: needs 0 <= inner < outer radius, height > 0 and sweep > 0 (got " +
                    std::to_string(innerRadius) + ", " + std::to_string(outerRadius) + ", " + std::to_string(height) +
@@ -73,13 +73,14 @@ std::shared_ptr<Mesh> MeshBuilder::AnnularSector(float innerRadius, float outerR
     const float y0 = -height * 0.5f, y1 = height * 0.5f;
     const float r = innerRadius, R = outerRadius;
     const glm::vec3 up(0, 1, 0);
+    const bool whole = faces == SectorFaces::Whole;
     Builder b;
 
     auto angleAt = [&](int i) { return glm::radians(startDeg + sweepDeg * static_cast<float>(i) / segs); };
     auto uAt = [&](int i) { return static_cast<float>(i) / segs; };
 
     // Top and bottom caps (flat).
-    for (int cap = 0; cap < 2; ++cap) {
+    for (int cap = 0; cap < (whole ? 2 : 1); ++cap) {
         const float y = cap == 0 ? y1 : y0;
         const glm::vec3 n = cap == 0 ? up : -up;
         const std::uint32_t first = static_cast<std::uint32_t>(b.positions.size());
@@ -95,7 +96,7 @@ std::shared_ptr<Mesh> MeshBuilder::AnnularSector(float innerRadius, float outerR
         }
     }
     // Outer and inner curved walls (smooth): outer faces away from the axis, inner towards it.
-    for (int wall = 0; wall < 2; ++wall) {
+    for (int wall = 0; wall < (whole ? 2 : 1); ++wall) {
         const float radius = wall == 0 ? R : r;
         if (radius <= 0.0f) continue;
         const std::uint32_t first = static_cast<std::uint32_t>(b.positions.size());

@@ -90,9 +90,18 @@ void Platform::ResetPositions() {
         part->SetLocalRotation(defaultRotations[i]);
         if (Collider* collider = platformColliders[i].Get()) collider->SetEnabled(true);
     }
+    ShowPartsAs(standingPartMesh);
+}
+
+void Platform::ShowPartsAs(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) return;
+    for (const Ref<MeshRenderer>& renderer : platformRenderer)
+        if (MeshRenderer* r = renderer.Get()) r->SetMesh(mesh);
 }
 
 void Platform::ScalePlatform() {
+    // Wider, the ring shows its inner wall round the pillar.
+    ShowPartsAs(wholePartMesh);
     Ref<Transform> self(transform());
     Tweens::Scale(transform(), SCALE_POSITION, SCALE_DURATION_SEC, Ease::InBack).OnComplete([self] {
         if (Transform* t = self.Get()) Tweens::Scale(t, 1.0f, SCALE_DURATION_SEC, Ease::Linear);
@@ -102,6 +111,8 @@ void Platform::ScalePlatform() {
 void Platform::DestructObject() {
     PlayerController::PlayDestructSound(pitchValue);
 
+    // Tumbling, the parts show their floors and inner walls.
+    ShowPartsAs(wholePartMesh);
     // Off before anything moves, so the ball's probes stop finding this ring at once.
     for (const Ref<Collider>& collider : platformColliders)
         if (Collider* c = collider.Get()) c->SetEnabled(false);

@@ -15,6 +15,7 @@
 namespace engine {
 class Collider;
 class Material;
+class Mesh;
 class MeshRenderer;
 class Transform;
 }  // namespace engine
@@ -52,7 +53,7 @@ public:
     void Init(int platformIndex, const std::vector<std::uint8_t>& elements, const engine::Color& platformColor,
               float pitchValue, std::shared_ptr<engine::Material> defaultMaterial,
               std::shared_ptr<engine::Material> obstacleMaterial);
-    // Every part back in its template place with its collider on.
+    // Every part back in its template place, with its collider on and its standing mesh.
     void ResetPositions();
     // The pulse when the ball bounces on an obstacle of this ring.
     void ScalePlatform();
@@ -64,6 +65,11 @@ public:
     std::vector<engine::Ref<engine::Transform>> platformParts;
     std::vector<engine::Ref<engine::Collider>> platformColliders;
     std::vector<engine::Ref<engine::MeshRenderer>> platformRenderer;
+    // Set by the ring template: the parts' mesh while the ring stands in the tower, and the
+    // whole one (with floor and inner wall) for a ring that pulses wider or flies apart. A
+    // ring without them keeps the meshes its parts have.
+    std::shared_ptr<engine::Mesh> standingPartMesh;
+    std::shared_ptr<engine::Mesh> wholePartMesh;
     std::vector<glm::vec3> defaultPositions;
     std::vector<glm::quat> defaultRotations;
     engine::MaterialPropertyBlock colorOverride;
@@ -71,6 +77,10 @@ public:
     bool isInitted = false;
     // The break-apart moves still worth cancelling: two per part per smash.
     std::vector<tween::TweenHandle> cases;
+
+private:
+    // Puts `mesh` on every part renderer; nothing when the template gave none.
+    void ShowPartsAs(const std::shared_ptr<engine::Mesh>& mesh);
 };
 
 }  // namespace game

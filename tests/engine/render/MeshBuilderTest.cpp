@@ -131,6 +131,25 @@ TEST(AnnularSector, CurvedWallsAreSmoothAndSidesFlat) {
     EXPECT_EQ(sideNormals, 2 * 4);        // two flat radial sides of four corners
 }
 
+TEST(AnnularSector, SeenFromAboveOutsideLeavesOutOnlyTheFloorAndTheInnerWall) {
+    const int slices = 6;
+    auto whole = MeshBuilder::AnnularSector(0.5f, 1.6f, 0.25f, 0.0f, 36.0f, slices);
+    auto lean = MeshBuilder::AnnularSector(0.5f, 1.6f, 0.25f, 0.0f, 36.0f, slices, SectorFaces::SeenFromAboveOutside);
+    EXPECT_EQ(lean->triangleCount(), whole->triangleCount() - 2 * 2 * slices);
+    EXPECT_TRUE(NormalsFollowWinding(*lean));
+    const auto& p = lean->vertices();
+    const auto& t = lean->triangles();
+    for (size_t i = 0; i < t.size(); i += 3) {
+        const glm::vec3 face = glm::normalize(glm::cross(p[t[i + 1]] - p[t[i]], p[t[i + 2]] - p[t[i]]));
+        const glm::vec3 centre = (p[t[i]] + p[t[i + 1]] + p[t[i + 2]]) / 3.0f;
+        const glm::vec3 outward = glm::normalize(glm::vec3(centre.x, 0.0f, centre.z));
+        EXPECT_GT(face.y, -1e-4f) << "triangle " << i / 3 << " faces down";
+        EXPECT_GT(glm::dot(face, outward), -1e-4f) << "triangle " << i / 3 << " faces the axis";
+    }
+    EXPECT_EQ(lean->bounds().min, whole->bounds().min);
+    EXPECT_EQ(lean->bounds().max, whole->bounds().max);
+}
+
 TEST(AnnularSector, BadDimensionsGiveAnEmptyMeshAndAnErrorLine) {
     LogCapture log;
     auto mesh = MeshBuilder::AnnularSector(1.0f, 0.5f, 0.2f, 0.0f, 30.0f, 4);

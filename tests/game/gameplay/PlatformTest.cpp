@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/Platform.h"
 #include "GameplayFixture.h"
@@ -208,4 +209,24 @@ TEST_F(PlatformTest, PulseDipsBelowOneAndEndsAtExactlyOne) {
     EXPECT_LT(smallest, 1.0f);
     EXPECT_NEAR(largest, 1.4f, 1e-4f);
     EXPECT_EQ(ring->transform()->localScale(), glm::vec3(1.0f));
+}
+
+TEST_F(PlatformTest, PartsShowTheWholeMeshOnlyWhenPulsingOrFlying) {
+    Platform* ring = TakeRing();
+    ring->standingPartMesh = std::make_shared<Mesh>("Standing");
+    ring->wholePartMesh = std::make_shared<Mesh>("Whole");
+    auto meshesAre = [&](const std::shared_ptr<Mesh>& expected) {
+        for (const auto& renderer : ring->platformRenderer)
+            if (renderer->mesh() != expected) return false;
+        return true;
+    };
+    InitRing(ring, gameplaytest::Bytes(PARTS, 0));
+    ring->ResetPositions();
+    EXPECT_TRUE(meshesAre(ring->standingPartMesh));
+    ring->ScalePlatform();
+    EXPECT_TRUE(meshesAre(ring->wholePartMesh));
+    InitRing(ring, gameplaytest::Bytes(PARTS, 1));  // back out of the pool for another use
+    EXPECT_TRUE(meshesAre(ring->standingPartMesh));
+    ring->DestructObject();
+    EXPECT_TRUE(meshesAre(ring->wholePartMesh));
 }
