@@ -44,7 +44,13 @@ namespace engine {
 
 namespace {
 
-const char* LIT_VERTEX = R"(#version 300 es
+// The mesh shader is built in four variants (LIGHTING, TEXTURED on or off): on the software
+// rasterizer a fragment pays for every instruction of both sides of a branch, so unlit and
+// untextured draws get shaders without the lighting and without the fetch from the white
+// fallback texture. Diffuse light and the half vector are worked out per vertex (exact on the
+// flat faces, and the curved ones turn by a few degrees a slice); the fragment keeps the
+// highlight, which a vertex cannot carry across a wide face.
+const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -54,34 +60,48 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 layout(location = 11) in vec4 aInstanceColor;
 uniform mat4 uViewProjection;
-out vec3 vWorldPosition;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
-    vUv = aUv;
-    vColor = aInstanceColor * aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Built in four variants (LIGHTING, TEXTURED on or off): on the software rasterizer a fragment
-// pays for every instruction of both sides of a branch, so unlit and untextured draws get
-// shaders without the lighting and without the fetch from the white fallback texture.
-const char* LIT_FRAGMENT = R"(
-precision highp float;
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+out vec4 vColor;
+#ifdef LIGHTING
+out vec3 vNormal;
+out vec3 vHalfway;
+#endif
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vColor = aInstanceColor * aColor;
+#ifdef LIGHTING
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vNormal = n;
+    // The colour arrives lit: (texel * colour) * light is texel * (colour * light).
+    vColor.rgb *= uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+    vHalfway = normalize(uToLight + normalize(uCameraPosition - world.xyz));
+#endif
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* LIT_FRAGMENT = R"(
+precision highp float;
+#ifdef TEXTURED
+in vec2 vUv;
+#endif
+in vec4 vColor;
+#ifdef LIGHTING
+in vec3 vNormal;
+in vec3 vHalfway;
+#endif
+uniform sampler2D uTexture;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
 uniform float uSpecular;
 out vec4 fragColor;
 void main() {
@@ -92,34 +112,29 @@ void main() {
 #endif
 #ifdef LIGHTING
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-    vec3 halfway = normalize(uToLight + toEye);
     // The 32nd power by squaring: pow() is a log and an exp per fragment in software.
-    float h = max(dot(n, halfway), 0.0);
+    float h = max(dot(n, normalize(vHalfway)), 0.0);
     h *= h;
     h *= h;
     h *= h;
     h *= h;
     h *= h;
-    float highlight = diffuse > 0.0 ? uSpecular * h : 0.0;
-    fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight, base.a);
+    float highlight = dot(n, uToLight) > 0.0 ? uSpecular * h : 0.0;
+    fragColor = vec4(base.rgb + uLightColor * highlight, base.a);
 #else
     fragColor = base;
 #endif
 }
 )";
 
-// The source of one variant of the mesh shader: the version line, its switches, the body.
-std::string LitFragmentSource(bool lighting, bool textured) {
+// The source of one variant of a mesh shader stage: the version line, its switches, the body.
+std::string LitSource(const char* body, bool lighting, bool textured) {
     std::string source = "#version 300 es\n";
     if (lighting) source += "#define LIGHTING\n";
     if (textured) source += "#define TEXTURED\n";
-    return source + LIT_FRAGMENT;
+    return source + body;
 }
 
-// Billboards, ribbons and UI: coloured, textured, unlit. uUvTransform maps the vertex uv
-// into the texture: (offset u, scale u, offset v, scale v).
 const char* SPRITE_VERTEX = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -261,6 +276,10 @@ struct GlRenderer::Impl {
     bool ready = false;
     bool failed = false;
     bool isSuspended = false;
+    // A software rasterizer (llvmpipe, softpipe) sets up every triangle on the calling thread
+    // and starts its raster threads only at a flush; flushing after each run of instances lets
+    // them draw that run while the next is set up. A tiling GPU would pay for the split passes.
+    bool flushBetweenRuns = false;
     long long frame = 0;
     FrameStats stats;
 
@@ -314,7 +333,8 @@ bool GlRenderer::Impl::Init() {
     for (int v = 0; v < LIT_VARIANTS && built; ++v) {
         const bool lighting = v & 1, textured = v & 2;
         const std::string name = std::string(lighting ? "lit" : "unlit") + (textured ? " textured" : "");
-        built = lit[v].program.Build(name, LIT_VERTEX, LitFragmentSource(lighting, textured).c_str());
+        built = lit[v].program.Build(name, LitSource(LIT_VERTEX, lighting, textured).c_str(),
+                                     LitSource(LIT_FRAGMENT, lighting, textured).c_str());
     }
     if (!built) {
         // Logged by the program; drawing nothing beats drawing garbage every frame.
@@ -336,6 +356,9 @@ bool GlRenderer::Impl::Init() {
     }
     spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
                       sprite.Uniform("uTexture")};
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string driver = rendererName ? rendererName : "";
+    flushBetweenRuns = driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos;
     instances.Create();
     particleBuffers.Create(false);
     trailBuffers.Create(false);
@@ -547,6 +570,7 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
         stats.meshDraws += count;
         ++stats.meshBatches;
+        if (flushBetweenRuns) glFlush();
     }
     glBindVertexArray(0);
 }
