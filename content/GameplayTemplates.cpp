@@ -361,7 +361,9 @@ const std::shared_ptr<const AnimatorController>& GameplayTemplates::BallAnimator
 GameObject* GameplayTemplates::BuildBallSkin(const std::string& name, const std::shared_ptr<Material>& material) {
     GameObject* skin = GameObject::Create(name);
     skin->SetTag(BALL_TAG);
-    static const std::shared_ptr<Mesh> mesh = MeshBuilder::UvSphere(BALL_RADIUS, 32, 20);
+    // About 30 pixels across at 540 x 960: 24 x 16 facets keep its outline within half a pixel
+    // of round at twice that size.
+    static const std::shared_ptr<Mesh> mesh = MeshBuilder::UvSphere(BALL_RADIUS, 24, 16);
     skin->AddComponent<MeshRenderer>(mesh, material);
     return skin;
 }
