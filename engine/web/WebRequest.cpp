@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
+#include "engine/web/CurlLibrary.h"
 #include "engine/web/MainThreadQueue.h"
 
 namespace engine {
@@ -72,40 +73,46 @@ bool IsWebAddress(const std::string& url) {
 
 WebRequest::Outcome Perform(const WebRequest::Job& job, const std::string& userAgent) {
     WebRequest::Outcome out;
-    CURL* curl = curl_easy_init();
+    // Loaded here, on the worker, so the game's start never waits for libcurl.
+    const CurlLibrary* lib = CurlLibrary::Shared();
+    if (!lib) {
+        out.error = "libcurl is not available";
+        return out;
+    }
+    void* curl = lib->easyInit();
     if (!curl) {
         out.error = "could not start a transfer";
         return out;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     const long timeoutMs = std::max(1L, static_cast<long>(job.timeoutSec * 1000.0f));
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out.body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, KeepGoing);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    curl_slist* headers = nullptr;
+    lib->easySetopt(curl, CURLOPT_URL, job.url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &out.body);
+    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, KeepGoing);
+    lib->easySetopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    void* headers = nullptr;
     if (job.post) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-        headers = curl_slist_append(headers, ("Content-Type: " + job.contentType).c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        lib->easySetopt(curl, CURLOPT_POST, 1L);
+        lib->easySetopt(curl, CURLOPT_POSTFIELDS, job.body.data());
+        lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+        headers = lib->slistAppend(headers, ("Content-Type: " + job.contentType).c_str());
+        lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
     }
 
-    const CURLcode code = curl_easy_perform(curl);
+    const int code = lib->easyPerform(curl);
     if (code != CURLE_OK) {
         out.result = WebRequest::Result::ConnectionError;
-        out.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        out.error = errorBuffer[0] ? errorBuffer : lib->easyStrerror(code);
         out.body.clear();
     } else {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
+        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
         if (out.status >= 200 && out.status < 300) {
             out.result = WebRequest::Result::Success;
         } else {
@@ -113,8 +120,8 @@ WebRequest::Outcome Perform(const WebRequest::Job& job, const std::string& userA
             out.error = "HTTP error " + std::to_string(out.status);
         }
     }
-    if (headers) curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    if (headers) lib->slistFreeAll(headers);
+    lib->easyCleanup(curl);
     return out;
 }
 
@@ -145,8 +152,6 @@ int WebRequest::InFlightCount() {
 }
 
 std::shared_ptr<WebRequest> WebRequest::Start(Job job) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     MainThreadQueue::Attach();
 
     auto request = std::make_shared<WebRequest>();
