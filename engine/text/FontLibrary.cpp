@@ -11,6 +11,9 @@
 #include <array>
 #include <cstdio>
 #include <initializer_list>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace engine {
@@ -36,6 +39,45 @@ constexpr std::array<ScriptFallback, 5> SCRIPT_FALLBACKS = {{
     {"Hebrew", "he", {U'\u05D0', U'\u05EA'}},
     {"Chinese", "zh-cn", {U'\u4E2D', U'\u6587'}},
 }};
+
+// The system configuration loaded ahead by PreloadSystemConfig, until a FontLibrary takes it.
+class PreloadedConfig {
+public:
+    void Start() {
+        std::lock_guard lock(mutex);
+        if (started) return;
+        started = true;
+        try {
+            worker = std::thread([this] { config = FcInitLoadConfigAndFonts(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first FontLibrary loads the configuration itself.
+        }
+    }
+
+    // The loaded configuration (the caller owns it), or nullptr when none was started or it is taken.
+    FcConfig* Take() {
+        std::lock_guard lock(mutex);
+        if (worker.joinable()) worker.join();
+        FcConfig* taken = config;
+        config = nullptr;
+        return taken;
+    }
+
+    ~PreloadedConfig() {
+        if (FcConfig* left = Take()) FcConfigDestroy(left);
+    }
+
+private:
+    std::mutex mutex;
+    bool started = false;
+    std::thread worker;
+    FcConfig* config = nullptr;  // written by the worker, read after the join
+};
+
+PreloadedConfig& Preloaded() {
+    static PreloadedConfig preloaded;
+    return preloaded;
+}
 
 std::string CodepointName(char32_t cp) {
     char buf[16];
@@ -259,7 +301,8 @@ FontLibrary::FontLibrary(std::string family, std::string fontconfigFile) : impl(
         return;
     }
     if (fontconfigFile.empty()) {
-        impl->config = FcInitLoadConfigAndFonts();
+        impl->config = Preloaded().Take();
+        if (!impl->config) impl->config = FcInitLoadConfigAndFonts();
     } else {
         impl->config = FcConfigCreate();
         if (impl->config &&
@@ -276,6 +319,8 @@ FontLibrary::FontLibrary(std::string family, std::string fontconfigFile) : impl(
 }
 
 FontLibrary::~FontLibrary() = default;
+
+void FontLibrary::PreloadSystemConfig() { Preloaded().Start(); }
 
 bool FontLibrary::HasFonts() const { return !impl->BuiltChain(FontStyle::Regular).faces.empty(); }
 

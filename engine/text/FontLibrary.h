@@ -52,6 +52,13 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
+    // Starts loading fontconfig's system configuration (its files and font caches, about 5 ms)
+    // on a worker thread, so that it overlaps the window's creation; the first FontLibrary made
+    // with the system configuration takes it, waiting for the worker if it is still busy. Faces
+    // are still looked up only when needed, so every codepoint resolves as without it. Main
+    // thread; calls after the first do nothing.
+    static void PreloadSystemConfig();
+
     bool HasFonts() const;
 
     // First face of the style's chain that has the codepoint; cached, so a codepoint seen
