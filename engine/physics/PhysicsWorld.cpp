@@ -29,6 +29,12 @@ constexpr btScalar SHAPE_MARGIN = 0.005f;
 constexpr float SECTOR_PIECE_DEG = 10.0f;
 constexpr float RESTITUTION = 0.5f;
 constexpr float PI = 3.14159265358979323846f;
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, every
+// page touched when the world is built). The most the game has at once is the ball's 27
+// shards among the rings: about 70 manifolds and 390 algorithms. Past these sizes Bullet
+// takes further ones from the heap.
+constexpr int MANIFOLD_POOL_SIZE = 256;
+constexpr int ALGORITHM_POOL_SIZE = 1024;
 
 // Cleared when the world is destroyed at exit, so late unregistering is harmless.
 bool worldAlive = false;
@@ -205,10 +211,17 @@ struct BodyEntry {
     glm::vec3 syncedSpin{0.0f};
 };
 
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = MANIFOLD_POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = ALGORITHM_POOL_SIZE;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Simulation {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -155,6 +156,23 @@ TEST_F(RigidbodyTest, ShardsLandOnARingSegmentAndFallThroughItsHole) {
     Steps(50);
     EXPECT_LT(onRing->transform()->position().y, -1.0f);
     EXPECT_EQ(PhysicsWorld::Get().StaticObstacleCount(), 0);
+}
+
+TEST_F(RigidbodyTest, MoreContactsThanTheSimulationsPoolsHoldAllStillHold) {
+    // 600 resting pairs: past both pools (256 contact manifolds, 1024 pair algorithms), so the
+    // rest come from the heap and must hold just the same.
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->SetLocalPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>(glm::vec3(0.0f), glm::vec3(10, 1, 10));  // top at y = 0
+    std::vector<Rigidbody*> balls;
+    for (int x = 0; x < 25; ++x)
+        for (int z = 0; z < 24; ++z)
+            balls.push_back(MakeBody("Ball", {0.3f * static_cast<float>(x) - 3.6f, 0.2f,
+                                              0.3f * static_cast<float>(z) - 3.5f}, 0.1f));
+    Steps(60);
+    int resting = 0;
+    for (Rigidbody* ball : balls) resting += std::abs(ball->transform()->position().y - 0.1f) < 0.02f ? 1 : 0;
+    EXPECT_EQ(resting, static_cast<int>(balls.size()));
 }
 
 TEST_F(RigidbodyTest, ABodySwitchedOnAgainStartsAtRestAndTheLastOneOffEndsTheSimulation) {
