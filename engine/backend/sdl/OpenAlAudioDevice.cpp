@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +43,11 @@ struct OpenAlAudioDevice::Mixer {
     int sampleRate = DEFAULT_SAMPLE_RATE;
     std::unordered_map<int, Voice> voices;
     std::unordered_map<std::uint64_t, CachedBuffer> buffers;
+    // The background output creates the context (OpenAL Soft 1.19 gives every context 256
+    // voices, 7.6 MB) only once a sound device is open; until then each voice's last clip
+    // waits here, so what was asked meanwhile can be started then.
+    bool contextDeferred = false;
+    std::map<int, std::shared_ptr<const AudioClip>> waitingVoices;
     // A background open: the worker fills pending* and then sets opened.
     // An SDL thread rather than std::thread: SDL frees its per-thread state (the error text
     // of a failed open) only for threads it created.
@@ -63,8 +69,9 @@ struct OpenAlAudioDevice::Mixer {
         return true;
     }
 
-    // Returns the reason on failure, empty on success.
-    std::string OpenLoopback(int rate) {
+    // Returns the reason on failure, empty on success; with createContext false only the
+    // loopback device is opened and checked (CreateContext follows).
+    std::string OpenLoopback(int rate, bool createContext = true) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return "OpenAL has no ALC_SOFT_loopback";
         auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
             alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -76,6 +83,15 @@ struct OpenAlAudioDevice::Mixer {
         if (!device) return "alcLoopbackOpenDeviceSOFT failed";
         if (!isFormatSupported(device, rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT))
             return "OpenAL cannot render stereo float at " + std::to_string(rate) + " Hz";
+        if (!createContext) {
+            sampleRate = rate;
+            return {};
+        }
+        return CreateContext(rate);
+    }
+
+    // Returns the reason on failure, empty on success.
+    std::string CreateContext(int rate) {
         // No effects are used, so no voice needs send buffers (about 1 MB of mixer memory).
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                      ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE,
@@ -188,14 +204,16 @@ OpenAlAudioDevice::OpenAlAudioDevice(Output output, int sampleRate) : mixer(std:
     std::string problem;
     int rate = sampleRate > 0 ? sampleRate : DEFAULT_SAMPLE_RATE;
     if (output == Output::SdlInBackground) {
-        // The mixer runs at the asked rate from the start; SDL converts to the device's.
-        if (const std::string loopbackProblem = mixer->OpenLoopback(rate); !loopbackProblem.empty()) {
+        // The mixer runs at the asked rate; SDL converts to the device's. Its context waits
+        // for the device: without one nothing would ever pull the mix.
+        if (const std::string loopbackProblem = mixer->OpenLoopback(rate, false); !loopbackProblem.empty()) {
             if (mixer->device) alcCloseDevice(mixer->device);
             mixer->device = nullptr;
             mixer->context = nullptr;
             Log::Warning("Audio: no sound device (" + loopbackProblem + "); playing silently");
             return;
         }
+        mixer->contextDeferred = true;
         mixer->StartOpenerThread();
         return;
     }
@@ -218,7 +236,11 @@ OpenAlAudioDevice::OpenAlAudioDevice(Output output, int sampleRate) : mixer(std:
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     mixer->TakeOpenedOutput(true);
     mixer->CloseOutput();
-    if (!mixer->MakeCurrent()) return;
+    mixer->waitingVoices.clear();
+    if (!mixer->MakeCurrent()) {
+        if (mixer->device) alcCloseDevice(mixer->device);
+        return;
+    }
     for (auto& [id, voice] : mixer->voices) {
         mixer->Detach(voice);
         alDeleteSources(1, &voice.source);
@@ -233,7 +255,7 @@ std::unique_ptr<AudioDevice> OpenAlAudioDevice::Create() {
     return std::make_unique<OpenAlAudioDevice>(Output::SdlInBackground);
 }
 
-bool OpenAlAudioDevice::HasMixer() const { return mixer->context != nullptr; }
+bool OpenAlAudioDevice::HasMixer() const { return mixer->device != nullptr; }
 
 bool OpenAlAudioDevice::HasOutput() const { return mixer->output != 0; }
 
@@ -242,8 +264,35 @@ void OpenAlAudioDevice::WaitForOutput() { TakeOutput(true); }
 void OpenAlAudioDevice::TakeOutput(bool wait) {
     const bool pending = mixer->opener != nullptr || mixer->opened.load(std::memory_order_acquire);
     if (!mixer->TakeOpenedOutput(wait) || !pending) return;
-    // Requests made meanwhile are already in the mix; a pause meanwhile holds it.
+    if (mixer->contextDeferred) StartDeferredMixer();
+    // Requests made meanwhile are in the mix now; a pause meanwhile holds it.
     if (mixer->output != 0 && !AllPaused()) SDL_PauseAudioDevice(mixer->output, 0);
+}
+
+void OpenAlAudioDevice::StartDeferredMixer() {
+    mixer->contextDeferred = false;
+    std::map<int, std::shared_ptr<const AudioClip>> waiting = std::move(mixer->waitingVoices);
+    mixer->waitingVoices.clear();
+    if (mixer->output != 0) {
+        if (const std::string problem = mixer->CreateContext(mixer->sampleRate); !problem.empty()) {
+            mixer->CloseOutput();
+            Log::Warning("Audio: no sound device (" + problem + "); playing silently");
+        }
+    }
+    if (!mixer->context) {
+        // No device to pull a mix (the open has said why): play goes on by the clock alone.
+        alcCloseDevice(mixer->device);
+        mixer->device = nullptr;
+        return;
+    }
+    // Each voice as the clock has it; a clip asked for meanwhile is heard from its beginning.
+    MixerMasterVolume(MasterVolume());
+    for (const auto& [id, clip] : waiting) {
+        MixerCreateVoice(id);
+        if (!clip || !(IsPlaying(id) || IsPaused(id))) continue;
+        MixerPlay(id, *clip, VoiceSettings{Volume(id), Pitch(id), Loop(id)});
+        if (IsPaused(id)) MixerPause(id);
+    }
 }
 
 int OpenAlAudioDevice::SampleRate() const { return mixer->sampleRate; }
@@ -262,6 +311,10 @@ void OpenAlAudioDevice::RenderForTest(float* out, int frames) {
 }
 
 void OpenAlAudioDevice::MixerCreateVoice(int id) {
+    if (mixer->contextDeferred) {
+        mixer->waitingVoices.emplace(id, nullptr);
+        return;
+    }
     if (!mixer->MakeCurrent()) return;
     alGetError();
     ALuint source = 0;
@@ -280,6 +333,7 @@ void OpenAlAudioDevice::MixerCreateVoice(int id) {
 }
 
 void OpenAlAudioDevice::MixerDestroyVoice(int id) {
+    mixer->waitingVoices.erase(id);
     auto it = mixer->voices.find(id);
     if (it == mixer->voices.end() || !mixer->MakeCurrent()) return;
     mixer->Detach(it->second);
@@ -288,6 +342,13 @@ void OpenAlAudioDevice::MixerDestroyVoice(int id) {
 }
 
 void OpenAlAudioDevice::MixerPlay(int id, const AudioClip& clip, const VoiceSettings& settings) {
+    if (auto waiting = mixer->waitingVoices.find(id); waiting != mixer->waitingVoices.end()) {
+        // Held until the mixer starts; a clip nobody shares is copied, as the voice would own its data.
+        std::shared_ptr<const AudioClip> held = clip.weak_from_this().lock();
+        if (!held) held = std::make_shared<AudioClip>(clip.Name(), clip.SampleRate(), clip.Channels(), clip.Samples());
+        waiting->second = std::move(held);
+        return;
+    }
     auto it = mixer->voices.find(id);
     if (it == mixer->voices.end() || !mixer->MakeCurrent()) return;
     Mixer::Voice& voice = it->second;

@@ -23,7 +23,8 @@ public:
     // The game's device: SDL output opened in the background.
     static std::unique_ptr<AudioDevice> Create();
 
-    // The loopback mixer is open (false only when OpenAL Soft could not give one).
+    // The loopback mixer is open (false when OpenAL Soft could not give one, and after a
+    // background open that found no sound device: nothing would pull its mix).
     bool HasMixer() const;
     // SDL is playing the mix on a sound device (in the background case, from the Update after
     // the device opened).
@@ -52,6 +53,9 @@ protected:
 private:
     // Takes a finished background open (waiting for it if asked) and starts the output.
     void TakeOutput(bool wait);
+    // After a background open: with a device, creates the mixer's context and starts the
+    // voices asked for meanwhile; without one, closes the mixer.
+    void StartDeferredMixer();
 
     struct Mixer;
     std::unique_ptr<Mixer> mixer;

@@ -201,6 +201,7 @@ TEST(OpenAlAudioDeviceBackground, NoSoundDeviceWarnsOnceWhenTheOpenEnds) {
     device.Play(id, *clip);
     device.WaitForOutput();
     EXPECT_FALSE(device.HasOutput());
+    EXPECT_FALSE(device.HasMixer());  // nothing would ever pull its mix
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].text.rfind("Audio: no sound device (", 0), 0u) << log.Lines()[0].text;
     device.Update(0.125f);
@@ -226,4 +227,51 @@ TEST(OpenAlAudioDeviceBackground, PauseBeforeTheOutputOpensHoldsTheMix) {
     device.ResumeAll();
     device.RenderForTest(stereo.data(), RATE / 10);
     EXPECT_GT(*std::max_element(stereo.begin(), stereo.end()), 0.25f);
+}
+
+// Until the output opens the mixer has no voices; each voice must then start as the clock has it.
+TEST(OpenAlAudioDeviceBackground, VoicesAskedForBeforeTheOutputOpensStartAsTheClockHasThem) {
+    enum class Then { Nothing, Pause, Stop, Mute, Destroy };
+    struct Case {
+        const char* what;
+        bool sharedClip;
+        Then then;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"a shared clip", true, Then::Nothing, true},
+        {"a clip nobody shares", false, Then::Nothing, true},
+        {"paused", true, Then::Pause, false},
+        {"stopped", true, Then::Stop, false},
+        {"muted", true, Then::Mute, false},
+        {"destroyed", true, Then::Destroy, false},
+    };
+    EnvGuard driver("SDL_AUDIODRIVER", "dummy");
+    for (const Case& c : cases) {
+        LogCapture log;
+        OpenAlAudioDevice device(OpenAlAudioDevice::Output::SdlInBackground, RATE);
+        std::optional<AudioClip> local;
+        std::shared_ptr<AudioClip> shared;
+        const int id = device.CreateVoice();
+        if (c.sharedClip) {
+            shared = SteadyClip(1.0f);
+            device.Play(id, *shared);
+        } else {
+            local.emplace("local", RATE, 1, std::vector<float>(RATE, 0.5f));
+            device.Play(id, *local);
+            local.reset();  // the voice must not depend on the caller's copy
+        }
+        if (c.then == Then::Pause) device.Pause(id);
+        if (c.then == Then::Stop) device.Stop(id);
+        if (c.then == Then::Mute) device.SetVolume(id, 0.0f);
+        if (c.then == Then::Destroy) device.DestroyVoice(id);
+        device.WaitForOutput();
+        ASSERT_TRUE(device.HasOutput()) << c.what;
+        std::vector<float> stereo(static_cast<size_t>(RATE / 10) * 2, 1.0f);
+        device.RenderForTest(stereo.data(), RATE / 10);
+        const float loudest = *std::max_element(stereo.begin(), stereo.end());
+        if (c.heard) EXPECT_GT(loudest, 0.25f) << c.what;
+        else EXPECT_LT(loudest, SILENT) << c.what;
+        EXPECT_TRUE(log.Lines().empty()) << c.what;
+    }
 }
