@@ -40,7 +40,9 @@ bool ParseColor(const json& value, engine::Color& out) {
 bool ParseRing(const json& value, std::vector<std::uint8_t>& out) {
     out.clear();
     if (value.is_string()) {
-        for (char c : value.get_ref<const std::string&>()) {
+        const std::string& digits = value.get_ref<const std::string&>();
+        out.reserve(digits.size());
+        for (char c : digits) {
             if (c < '0' || c > '9') return false;
             out.push_back(static_cast<std::uint8_t>(c - '0'));
         }
@@ -198,14 +200,15 @@ private:
             return level;
         }
         const size_t parts = static_cast<size_t>(type.elementsAmount);
+        level.levelPlatformsData.reserve(rings->size());
         for (size_t r = 0; r < rings->size(); ++r) {
-            const std::string ringWhere = where + " ring " + std::to_string(r);
+            auto ringWhere = [&] { return where + " ring " + std::to_string(r); };
             std::vector<std::uint8_t> bytes;
             if (!ParseRing((*rings)[r], bytes)) {
-                Problem(ringWhere + ": bad ring data " + Shown((*rings)[r]) + "; using breakable parts");
+                Problem(ringWhere() + ": bad ring data " + Shown((*rings)[r]) + "; using breakable parts");
                 bytes.assign(parts, 0);
             } else if (bytes.size() > parts) {
-                Problem(ringWhere + ": " + std::to_string(bytes.size()) + " bytes but ring type '" + type.name +
+                Problem(ringWhere() + ": " + std::to_string(bytes.size()) + " bytes but ring type '" + type.name +
                         "' has " + std::to_string(parts) + " parts");
                 bytes.resize(parts);
             }
