@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "content/DevScene.h"
+#include "content/SharedAssets.h"
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
@@ -167,6 +168,8 @@ int GameApp::RunGame() {
 
     // The window's event pump comes first in the frame; headless runs start each frame's
     // input empty instead.
+    // The level database and project data parse on a worker while the window opens.
+    const std::jthread sharedAssets = content::SharedAssets::LoadInBackground();
     SdlPlatform platform;
     HeadlessEvents events;
     if (windowed) {

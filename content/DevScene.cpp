@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GameplayTemplates.h"
+#include "content/SharedAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -37,7 +38,6 @@ namespace {
 
 int levelNumber = 1;
 
-constexpr const char* PROJECT_DATA_PATH = "Resources/ProjectData.json";
 constexpr float BACKGROUND_DISTANCE = 120.0f;
 
 Transform* ChildNamed(GameObject* object, const char* name) {
@@ -78,7 +78,7 @@ void DevScene::Build(Scene&) {
     tween::Tweens::Init();
     GameObject* root = GameObject::Create("DevScene");
     auto* dev = root->AddComponent<DevScene>();
-    dev->database = game::LevelDatabase::LoadFromAsset();
+    dev->database = *SharedAssets::Levels();
     dev->database.Init();
     dev->levelIndex = levelNumber - 1;
     dev->level = dev->database.GetLevel(dev->levelIndex);
@@ -88,7 +88,7 @@ void DevScene::Build(Scene&) {
         dev->level = dev->database.GetLevel(0);
     }
     const game::LevelColorPreset* preset = dev->level ? dev->level->levelColorPreset : nullptr;
-    const std::shared_ptr<game::ProjectData> projectData = game::ProjectData::Load(PROJECT_DATA_PATH);
+    const std::shared_ptr<game::ProjectData> projectData = SharedAssets::Project();
 
     GameObject::Create("AudioController")->AddComponent<game::AudioController>();
 

@@ -19,4 +19,11 @@ std::shared_ptr<game::ProjectData> SharedAssets::Project() {
     return project;
 }
 
+std::jthread SharedAssets::LoadInBackground() {
+    return std::jthread([] {
+        Levels();
+        Project();
+    });
+}
+
 }  // namespace content

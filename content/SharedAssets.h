@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <thread>
 
 namespace game {
 class LevelDatabase;
@@ -14,6 +15,9 @@ class SharedAssets {
 public:
     static std::shared_ptr<game::LevelDatabase> Levels();
     static std::shared_ptr<game::ProjectData> Project();
+    // Loads both on a worker, so the parsing overlaps the window's creation; a caller that
+    // gets there first waits for the load in progress. The thread joins when dropped.
+    static std::jthread LoadInBackground();
 
     static constexpr const char* PROJECT_DATA_PATH = "Resources/ProjectData.json";
 };
