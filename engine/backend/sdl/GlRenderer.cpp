@@ -343,6 +343,9 @@ bool GlRenderer::Impl::Init() {
         sprite.Release();
         return false;
     }
+    // Every program is built: the compiler's resources (Mesa keeps several MB of built-in
+    // functions) can go. A later compile would simply bring them back.
+    glReleaseShaderCompiler();
     // A uniform a variant does not use has no location (-1), and setting it does nothing.
     for (LitProgram& p : lit) {
         const GlShaderProgram& g = p.program;
