@@ -14,7 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -55,9 +55,10 @@ void BuildBackground(Transform* camera, const game::LevelColorPreset* preset) {
     auto material = std::make_shared<Material>("Background", Color::White());
     material->SetUnlit(true);
     // Wide enough for any window up to twice as wide as it is tall.
-    background->AddComponent<MeshRenderer>(MeshBuilder::Quad(height * 2.0f, height * 1.02f), material);
+    const std::shared_ptr<Mesh> sky = game::GradientBackground::MakeMesh(height * 2.0f, height * 1.02f);
+    background->AddComponent<MeshRenderer>(sky, material);
     auto* gradient = background->AddComponent<game::GradientBackground>();
-    gradient->backgroundMaterial = material;
+    gradient->backgroundMesh = sky;
     gradient->initOnCreate = true;
     if (preset) {
         // Darker at the foot of the screen, the preset's own colour overhead.

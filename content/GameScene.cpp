@@ -21,7 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -244,9 +244,10 @@ void BuildSky(Transform* camera, LevelBackdrop* backdrop) {
     background->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, BACKGROUND_DISTANCE));
     auto material = std::make_shared<Material>("Background", Color::White());
     material->SetUnlit(true);
-    background->AddComponent<MeshRenderer>(MeshBuilder::Quad(height * 2.0f, height * 1.02f), material);
+    const std::shared_ptr<Mesh> sky = game::GradientBackground::MakeMesh(height * 2.0f, height * 1.02f);
+    background->AddComponent<MeshRenderer>(sky, material);
     auto* gradient = background->AddComponent<game::GradientBackground>();
-    gradient->backgroundMaterial = material;
+    gradient->backgroundMesh = sky;
     gradient->startColor = Color(0.35f, 0.55f, 0.9f, 1.0f);
     gradient->endColor = Color(0.6f, 0.8f, 1.0f, 1.0f);
     gradient->initOnCreate = true;

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class Material;
+class Mesh;
 class RawImage;
 class Texture2D;
 }  // namespace engine
@@ -31,9 +31,18 @@ public:
     // Row 0 (the bottom) gets `first`, row 8 `last`, the rows between the even blend.
     void SetColor(const engine::Color& first, const engine::Color& last);
 
+    // A width x height quad in the XY plane facing -Z, for backgroundMesh: a row of vertices
+    // at the bottom and top edges and at the centre of every texture row, so that colours
+    // blended between the rows are the texture as its bilinear, clamped filter shows it.
+    static std::shared_ptr<engine::Mesh> MakeMesh(float width, float height);
+    // The painted texture as the filter samples it at height v (0 bottom, 1 top).
+    engine::Color SampleAt(float v) const;
+
     engine::Ref<engine::RawImage> backgroundImage;
-    // Also shows the gradient on this material when set (a quad drawn behind the world).
-    std::shared_ptr<engine::Material> backgroundMaterial;
+    // Also shows the gradient on this mesh when set (a quad from MakeMesh drawn behind the
+    // world): SetColor gives each vertex the colour the texture shows at its height, so the
+    // quad draws without a texture fetch per pixel (a third of the sky's cost in software).
+    std::shared_ptr<engine::Mesh> backgroundMesh;
     engine::Color startColor = engine::Color::White();
     engine::Color endColor = engine::Color::White();
     bool initOnCreate = false;

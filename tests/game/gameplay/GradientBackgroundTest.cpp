@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/RawImage.h"
 #include "game/gameplay/GradientBackground.h"
@@ -93,13 +93,41 @@ TEST_F(GradientBackgroundTest, RepaintingMovesTheTextureGenerationSoTheRendererU
     EXPECT_GT(background->backgroundTexture->generation(), before);
 }
 
-TEST_F(GradientBackgroundTest, AMaterialBehindTheWorldGetsTheSameTexture) {
+TEST_F(GradientBackgroundTest, AMeshBehindTheWorldShowsTheFilteredTextureInItsVertexColours) {
     LogCapture log;
     runtime.BeginActivationBatch();
     auto* background = GameObject::Create("Sky")->AddComponent<GradientBackground>();
-    background->backgroundMaterial = std::make_shared<Material>("Sky");
+    background->backgroundMesh = GradientBackground::MakeMesh(4.0f, 2.0f);
     runtime.EndActivationBatch();
-    background->SetColor(Color::Black(), Color::White());
-    EXPECT_EQ(background->backgroundMaterial->mainTexture(), background->backgroundTexture);
+    const Mesh& mesh = *background->backgroundMesh;
+    ASSERT_TRUE(mesh.IsValid());
+    const auto generation = mesh.generation();
+    const Color first(0.0f, 0.2f, 0.4f, 1.0f), last(0.8f, 1.0f, 0.6f, 1.0f);
+    background->SetColor(first, last);
+    EXPECT_GT(mesh.generation(), generation);
     EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+    // The bilinear, clamped filter: the edge rows hold out to the edges, row centres are exact,
+    // and between two centres the colour is their blend.
+    const Texture2D& texture = *background->backgroundTexture;
+    const struct {
+        float v;
+        Color expected;
+    } cases[] = {
+        {0.0f, texture.GetPixel(0, 0)},
+        {0.5f / 9.0f, texture.GetPixel(0, 0)},
+        {4.5f / 9.0f, texture.GetPixel(0, 4)},
+        {5.0f / 9.0f, Color::Lerp(texture.GetPixel(0, 4), texture.GetPixel(0, 5), 0.5f)},
+        {1.0f, texture.GetPixel(0, 8)},
+    };
+    for (const auto& c : cases) ExpectColorNear(background->SampleAt(c.v), c.expected, std::to_string(c.v).c_str());
+
+    // Every vertex carries the sample at its height, rows from the bottom edge to the top edge.
+    ASSERT_EQ(mesh.colors().size(), mesh.uv().size());
+    for (size_t i = 0; i < mesh.uv().size(); ++i)
+        ExpectColorNear(mesh.colors()[i], background->SampleAt(mesh.uv()[i].y), "vertex");
+    EXPECT_NEAR(mesh.bounds().min.y, -1.0f, 1e-6f);
+    EXPECT_NEAR(mesh.bounds().max.y, 1.0f, 1e-6f);
+    ExpectColorNear(mesh.colors().front(), first, "bottom edge");
+    ExpectColorNear(mesh.colors().back(), last, "top edge");
 }
