@@ -1,6 +1,7 @@
 #include "game/gameplay/LevelController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Color.h"
@@ -8,9 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/Level.h"
 #include "game/gameplay/Platform.h"
+#include "game/gameplay/RingLayout.h"
 #include "game/services/Pool.h"
 
 namespace game {
@@ -20,6 +24,37 @@ using namespace engine;
 void LevelController::FixedUpdate() {
     if (Transform* container = platformsContainer.Get())
         container->Rotate(glm::vec3(0.0f, Time::fixedDeltaTime() * rotateSpeed, 0.0f), Space::Self);
+}
+
+void LevelController::LateUpdate() { ShowSeenPartsOnly(); }
+
+void LevelController::ShowSeenPartsOnly() {
+    const Camera* camera = Camera::main();
+    const glm::vec3 eye = camera ? camera->transform()->position() : glm::vec3(0.0f);
+    for (size_t i = 0; i < platformsQueue.size(); ++i) {
+        Platform* ring = platformsQueue[i].Get();
+        if (!ring) continue;
+        if (i < RINGS_DRAWN_WHOLE) {
+            ring->ShowWhole();
+            continue;
+        }
+        const glm::vec3 axis = ring->transform()->position();
+        const float distance = std::hypot(eye.x - axis.x, eye.z - axis.z);
+        // Seen from the camera, the outer wall turns away beyond acos(R / d) of its azimuth.
+        const bool hideAny = camera && eye.y > axis.y && distance > RingLayout::OUTER_RADIUS;
+        const float seenHalfWidthDeg =
+            hideAny ? std::acos(RingLayout::OUTER_RADIUS / distance) * 57.2957795f + HIDDEN_WALL_MARGIN_DEG : 0.0f;
+        const glm::vec3 forward = ring->transform()->rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const float eyeLocalDeg = RingLayout::WrapDeg(RingLayout::AzimuthDeg(eye.x - axis.x, eye.z - axis.z) -
+                                                      RingLayout::AzimuthDeg(forward.x, forward.z));
+        const int parts = static_cast<int>(ring->platformRenderer.size());
+        for (int j = 0; j < parts; ++j) {
+            MeshRenderer* renderer = ring->platformRenderer[static_cast<size_t>(j)].Get();
+            if (!renderer) continue;
+            const bool seen = !hideAny || RingLayout::ProbeTouchesPart(eyeLocalDeg, seenHalfWidthDeg, j, parts);
+            if (renderer->enabled() != seen) renderer->SetEnabled(seen);
+        }
+    }
 }
 
 void LevelController::Init(std::shared_ptr<Pool> pool, Level* levelToPlay) {

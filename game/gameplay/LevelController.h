@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
 
     // Each fixed step: turns the container by the step's share of rotateSpeed.
     void FixedUpdate() override;
+    // Before the frame is drawn: the parts nobody can see go undrawn (see ShowSeenPartsOnly).
+    void LateUpdate() override;
 
     // Keeps the pool and the level and stretches the pillar to the level's height.
     void Init(std::shared_ptr<Pool> pool, Level* level);
@@ -44,6 +47,17 @@ public:
     // Breaks the ring apart, drops the queue head and builds the next lower ring if one is left.
     void DestructPlatform(Platform* platform);
     void SetRotateSpeed(float speed) { rotateSpeed = speed; }
+    // Below the head every ring has the ring above lying on it, so from a camera outside the
+    // tower and above the head a part shows nothing but its outer wall, and only while that
+    // wall turns towards the camera: parts whose wall faces away by more than a margin are
+    // not drawn (nearly half the tower; their colliders and tags stay as they are). The head
+    // and the ring under it are drawn whole, with floors and inner walls (the head's hole is
+    // open to the camera, and wider while it pulses), and so are the rings flying apart. No
+    // camera: every part is drawn.
+    void ShowSeenPartsOnly();
+    // How far past the outline of the tower a wall must have turned before it goes undrawn.
+    static constexpr float HIDDEN_WALL_MARGIN_DEG = 10.0f;
+    static constexpr size_t RINGS_DRAWN_WHOLE = 2;
 
     engine::Ref<engine::Transform> platformsContainer;
     engine::Ref<engine::Transform> pillarTransform;

@@ -93,15 +93,21 @@ void Platform::ResetPositions() {
     ShowPartsAs(standingPartMesh);
 }
 
+void Platform::ShowWhole() { ShowPartsAs(wholePartMesh); }
+
 void Platform::ShowPartsAs(const std::shared_ptr<Mesh>& mesh) {
-    if (!mesh) return;
-    for (const Ref<MeshRenderer>& renderer : platformRenderer)
-        if (MeshRenderer* r = renderer.Get()) r->SetMesh(mesh);
+    for (const Ref<MeshRenderer>& renderer : platformRenderer) {
+        MeshRenderer* r = renderer.Get();
+        if (!r) continue;
+        if (mesh && r->mesh() != mesh) r->SetMesh(mesh);
+        // The tower may have left hidden parts undrawn; a ring on its own shows them all.
+        if (!r->enabled()) r->SetEnabled(true);
+    }
 }
 
 void Platform::ScalePlatform() {
     // Wider, the ring shows its inner wall round the pillar.
-    ShowPartsAs(wholePartMesh);
+    ShowWhole();
     Ref<Transform> self(transform());
     Tweens::Scale(transform(), SCALE_POSITION, SCALE_DURATION_SEC, Ease::InBack).OnComplete([self] {
         if (Transform* t = self.Get()) Tweens::Scale(t, 1.0f, SCALE_DURATION_SEC, Ease::Linear);
@@ -112,7 +118,7 @@ void Platform::DestructObject() {
     PlayerController::PlayDestructSound(pitchValue);
 
     // Tumbling, the parts show their floors and inner walls.
-    ShowPartsAs(wholePartMesh);
+    ShowWhole();
     // Off before anything moves, so the ball's probes stop finding this ring at once.
     for (const Ref<Collider>& collider : platformColliders)
         if (Collider* c = collider.Get()) c->SetEnabled(false);

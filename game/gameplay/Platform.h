@@ -59,15 +59,18 @@ public:
     void ScalePlatform();
     // Smash sound, colliders off, parts fly apart; the ring switches off a second later.
     void DestructObject();
+    // Every part drawn, with the whole mesh.
+    void ShowWhole();
 
     int platformIndex = 0;
     // Set by the ring template, in the order the element bytes address them.
     std::vector<engine::Ref<engine::Transform>> platformParts;
     std::vector<engine::Ref<engine::Collider>> platformColliders;
     std::vector<engine::Ref<engine::MeshRenderer>> platformRenderer;
-    // Set by the ring template: the parts' mesh while the ring stands in the tower, and the
-    // whole one (with floor and inner wall) for a ring that pulses wider or flies apart. A
-    // ring without them keeps the meshes its parts have.
+    // Set by the ring template: the parts' mesh while the ring stands under others in the
+    // tower, and the whole one (with floor and inner wall) for the ring under the ball (its
+    // hole is open to the camera), one that pulses wider and one that flies apart. A ring
+    // without them keeps the meshes its parts have.
     std::shared_ptr<engine::Mesh> standingPartMesh;
     std::shared_ptr<engine::Mesh> wholePartMesh;
     std::vector<glm::vec3> defaultPositions;
@@ -79,7 +82,7 @@ public:
     std::vector<tween::TweenHandle> cases;
 
 private:
-    // Puts `mesh` on every part renderer; nothing when the template gave none.
+    // Every part renderer drawn, with `mesh` when the template gave one.
     void ShowPartsAs(const std::shared_ptr<engine::Mesh>& mesh);
 };
 

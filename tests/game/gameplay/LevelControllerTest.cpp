@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Platform.h"
@@ -182,4 +184,51 @@ TEST_F(LevelControllerTest, ContainerTurnsAtRotateSpeedWhateverTheFrameRate) {
     EXPECT_NEAR(atSixty, 120.0f, 1.3f);
     // The rings keep their height while they turn.
     EXPECT_FLOAT_EQ(tower->NextPlatform()->transform()->position().y, 9.5f);
+}
+
+TEST_F(LevelControllerTest, PartsTurnedAwayBelowTheTopTwoRingsGoUndrawnUntilTheyComeUp) {
+    SetLevel(30);
+    BuildTower();
+    auto drawn = [](const Platform* ring) {
+        int count = 0;
+        for (const auto& renderer : ring->platformRenderer) count += renderer->enabled() ? 1 : 0;
+        return count;
+    };
+    // Without a camera nobody can be said not to see a part.
+    tower->ShowSeenPartsOnly();
+    for (const auto& ring : tower->platformsQueue) EXPECT_EQ(drawn(ring.Get()), PARTS);
+
+    // Where the game's camera stands: in front of the ball, above the head.
+    GameObject* cameraObject = GameObject::Create("Camera");
+    cameraObject->SetTag(Camera::MAIN_CAMERA_TAG);
+    cameraObject->AddComponent<Camera>();
+    const float headY = tower->NextPlatform()->transform()->position().y;
+    cameraObject->transform()->SetPosition({0.0f, headY + 3.0f, RingLayout::BALL_DISTANCE + 5.8f});
+    tower->ShowSeenPartsOnly();
+    ASSERT_GE(tower->PlatformsQueueCount(), 3);
+    EXPECT_EQ(drawn(tower->platformsQueue[0].Get()), PARTS);
+    EXPECT_EQ(drawn(tower->platformsQueue[1].Get()), PARTS);
+    for (int i = 2; i < tower->PlatformsQueueCount(); ++i) {
+        const Platform* ring = tower->platformsQueue[static_cast<size_t>(i)].Get();
+        SCOPED_TRACE(ring->gameObject()->name());
+        // Of eight 45° parts, the three facing the camera and the two at the outline stay.
+        EXPECT_GE(drawn(ring), 4);
+        EXPECT_LE(drawn(ring), 6);
+        // Every part holding the camera's azimuth, or the outline's, is drawn.
+        const float ringYaw = Yaw(ring->transform()->rotation());
+        for (float towardsDeg : {0.0f, 75.0f, -75.0f}) {
+            const float local = RingLayout::WrapDeg(towardsDeg - ringYaw);
+            const int part = static_cast<int>(local / RingLayout::PartSpanDeg(PARTS)) % PARTS;
+            EXPECT_TRUE(ring->platformRenderer[static_cast<size_t>(part)]->enabled()) << towardsDeg;
+        }
+    }
+
+    // The ring that comes up under the ball, and the one flying off, are drawn whole.
+    Platform* third = tower->platformsQueue[2].Get();
+    Platform* head = tower->NextPlatform();
+    SmashHead();
+    EXPECT_EQ(drawn(head), PARTS);
+    tower->ShowSeenPartsOnly();
+    EXPECT_EQ(tower->platformsQueue[1].Get(), third);
+    EXPECT_EQ(drawn(third), PARTS);
 }

@@ -211,7 +211,7 @@ TEST_F(PlatformTest, PulseDipsBelowOneAndEndsAtExactlyOne) {
     EXPECT_EQ(ring->transform()->localScale(), glm::vec3(1.0f));
 }
 
-TEST_F(PlatformTest, PartsShowTheWholeMeshOnlyWhenPulsingOrFlying) {
+TEST_F(PlatformTest, PartsShowTheWholeMeshWhenPulsingOrFlyingAndTheStandingOneOnReuse) {
     Platform* ring = TakeRing();
     ring->standingPartMesh = std::make_shared<Mesh>("Standing");
     ring->wholePartMesh = std::make_shared<Mesh>("Whole");
