@@ -203,7 +203,11 @@ for mode in xvfb offscreen; do
     g="${FPS[$mode-$size-game]}"; b="${FPS[$mode-$size-base]}"
     share="$(calc '%.1f' "100 * $g / $b")"
     label="$([ "$mode" = xvfb ] && echo "Xvfb" || echo "offscreen, each frame finished")"
-    if [ "$size" = 540x960 ]; then target="≥ 15 %"; result="$(verdict "$share >= 15")"; else target="(reported)"; result=""; fi
+    # The target is the window's: an offscreen pbuffer presents nothing, so there the baseline
+    # only clears (thousands of frames a second) and the share says little about play.
+    if [ "$size" = 540x960 ] && [ "$mode" = xvfb ]; then target="≥ 15 %"; result="$(verdict "$share >= 15")"
+    elif [ "$mode" = xvfb ]; then target="(reported)"; result=""
+    else target="(diagnostic)"; result=""; fi
     echo "| frames per second while holding, ${size/x/ × } ($label; ${FPS[$mode-$size-draws]} draws, ${FPS[$mode-$size-tris]} triangles a frame) | game $(calc '%.0f' "$g"), baseline $(calc '%.0f' "$b"): **$share %** | $target | $result |"
   done
 done
