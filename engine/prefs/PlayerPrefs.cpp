@@ -172,30 +172,31 @@ std::optional<OpenFailure> TryOpen(Store& s) {
     // Another instance of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(s.db, 2000);
 
-    if ((rc = sqlite3_exec(s.db, SETUP_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
-
     // A damaged page shows up here rather than at some later Save. The full check, not the
     // quick one: rows out of key order or a NULL kind pass quick_check, and later writes into
     // such a tree fail or spread the damage. The store is a few pages, so it costs nothing.
-    sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(s.db, "PRAGMA integrity_check(1)", -1, &check, nullptr)) != SQLITE_OK) {
-        return fail(rc);
+    // Before the journal setup, which writes to a rollback-journal file (it becomes a WAL
+    // file): a damaged file is set aside as it was found. A file that was not there yet has
+    // nothing to check.
+    if (fileExisted) {
+        sqlite3_stmt* check = nullptr;
+        if ((rc = sqlite3_prepare_v2(s.db, "PRAGMA integrity_check(1)", -1, &check, nullptr)) != SQLITE_OK) {
+            return fail(rc);
+        }
+        rc = sqlite3_step(check);
+        std::string verdict;
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            verdict = text ? text : "";
+        }
+        sqlite3_finalize(check);
+        if (rc != SQLITE_ROW) return fail(rc);
+        if (verdict != "ok") {
+            std::optional<OpenFailure> failure = fail(SQLITE_CORRUPT);
+            failure->reason = "integrity check failed: " + OneLine(verdict);
+            return failure;
+        }
     }
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        verdict = text ? text : "";
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW) return fail(rc);
-    if (verdict != "ok") {
-        std::optional<OpenFailure> failure = fail(SQLITE_CORRUPT);
-        failure->reason = "integrity check failed: " + OneLine(verdict);
-        return failure;
-    }
-
-    if ((rc = sqlite3_exec(s.db, SCHEMA_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     // A header from a newer file format (or a file we may not write) opens read-only; every
     // Save would then fail and the player's progress be lost, so it counts as damaged.
     if (sqlite3_db_readonly(s.db, "main") == 1) {
@@ -203,6 +204,9 @@ std::optional<OpenFailure> TryOpen(Store& s) {
         failure->reason = "the file opens read-only";
         return failure;
     }
+
+    if ((rc = sqlite3_exec(s.db, SETUP_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if ((rc = sqlite3_exec(s.db, SCHEMA_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
     struct Prepared {
         sqlite3_stmt** stmt;

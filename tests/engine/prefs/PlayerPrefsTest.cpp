@@ -238,6 +238,16 @@ TEST_F(PlayerPrefsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
              const std::string zeros(4096, '\0');
              f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
          }},
+        // A rollback-journal file: switching it to WAL would rewrite its header before the check.
+        {"zeroed page in a rollback-journal file",
+         [](const std::string& path) {
+             std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+             f.seekp(18);  // the header's file format write and read versions
+             f.write("\x01\x01", 2);
+             f.seekp(static_cast<std::streamoff>(fs::file_size(path) / 2));
+             const std::string zeros(4096, '\0');
+             f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+         }},
         // Passes SQLite's quick check; writes into such a tree fail or spread the damage.
         {"rows out of key order",
          [](const std::string& path) {
