@@ -1,10 +1,13 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -13,7 +16,39 @@
 namespace {
 
 namespace fs = std::filesystem;
-fs::path dataDir;
+std::string dataDir;
+std::string dbPath;
+
+// What a run may leave besides prefs.db: SQLite's sidecars (a clean Close removes them, a failed
+// checkpoint may not) and, after a damaged input, the set-aside copy. Removed by name, so that no
+// input's WAL is replayed into the next one and the set-aside name stays free; the folder is only
+// listed when a file was set aside.
+constexpr const char* SIDECAR_SUFFIXES[] = {"-wal", "-shm", "-journal"};
+constexpr const char SET_ASIDE_PREFIX[] = "prefs.db.damaged-";
+
+void RemoveSetAsideFiles() {
+    DIR* dir = ::opendir(dataDir.c_str());
+    if (!dir) std::abort();
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, SET_ASIDE_PREFIX, sizeof(SET_ASIDE_PREFIX) - 1) == 0) {
+            ::unlinkat(::dirfd(dir), e->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+void WriteStore(const std::uint8_t* data, std::size_t size) {
+    for (const char* suffix : SIDECAR_SUFFIXES) ::unlink((dbPath + suffix).c_str());
+    const int fd = ::open(dbPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) std::abort();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) std::abort();
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+}
 
 }  // namespace
 
@@ -26,10 +61,17 @@ extern "C" const char* __asan_default_options() {
 // Each input is the prefs.db the game finds at start. The data folder lives in /dev/shm
 // where there is one, so the store's fsyncs cost nothing.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // SQLite takes a lock around each of its allocations (about 800 an input) for its memory
+    // statistics, and its connection mutexes around every call; the fuzzer reads no statistics
+    // and has one thread, and the sanitizer intercepts every lock.
+    sqlite3_config(SQLITE_CONFIG_SINGLETHREAD);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     fuzzsupport::WatchLog();
     const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    dataDir = base / ("ringfall-fuzz-prefs-" + std::to_string(::getpid()));
-    fs::create_directories(dataDir);
+    const fs::path dir = base / ("ringfall-fuzz-prefs-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    dataDir = dir.string();
+    dbPath = (dir / "prefs.db").string();
     std::atexit([] {
         std::error_code ec;
         fs::remove_all(dataDir, ec);
@@ -39,13 +81,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using engine::PlayerPrefs;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(dataDir, ec)) fs::remove(e.path(), ec);
-    std::ofstream(dataDir / "prefs.db", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                                static_cast<long>(size));
+    WriteStore(data, size);
     // Whatever the file held, the store opens (moving a damaged file aside) and keeps working.
     engine::LogCapture log(false);  // the console stays off
-    if (!PlayerPrefs::Open(dataDir.string())) std::abort();
+    if (!PlayerPrefs::Open(dataDir)) std::abort();
     const bool setAside = log.Count(engine::LogLevel::Error) > 0;
     for (const PlayerPrefs::Entry& e : PlayerPrefs::AllEntries()) {
         if (!PlayerPrefs::HasKey(e.key)) std::abort();
@@ -54,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (setAside) {
         // A fresh store in its place; the unit tests cover writing to it.
         PlayerPrefs::Close();
+        RemoveSetAsideFiles();
         return 0;
     }
     // The file was accepted: it must take writes and stay sound (the unit tests and the kill

@@ -2,13 +2,14 @@
 # Builds the libFuzzer targets with clang into build/fuzz and runs each for SECONDS (default 3).
 # New inputs collect in build/fuzz/corpus/<target> (seeded from fuzz/corpus/<target>); a crash
 # leaves its input in build/fuzz/artifacts/ and fails the run. Prints each target's executions
-# per second. Extra arguments go to every fuzzer (e.g. -jobs=4 -workers=4).
+# per second. Extra arguments go to every fuzzer (e.g. -jobs=4 -workers=4). RINGFALL_FUZZ_BUILD names
+# another build folder (several people measuring on one machine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SECONDS_EACH="${1:-3}"
 shift || true
-BUILD=build/fuzz
+BUILD="${RINGFALL_FUZZ_BUILD:-build/fuzz}"
 TARGETS=(level_database project_settings string_table player_prefs script_parser wav)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/setup.sh installs it)" >&2; exit 1; }
