@@ -1,6 +1,12 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlEventPump.h"
@@ -11,6 +17,37 @@
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace {
+
+bool ProgramOnPath(const std::string& name) {
+    std::string dirs = "/usr/bin";
+    if (const char* path = std::getenv("PATH")) dirs += std::string(":") + path;
+    std::istringstream list(dirs);
+    for (std::string dir; std::getline(list, dir, ':');) {
+        if (!dir.empty() && ::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+// SDL's video start asks libdbus for the session bus. Named nowhere (environment, runtime
+// folder), libdbus 1.14 runs dbus-launch on the X display; where that is not installed it fails
+// and leaks the 1 KiB it read the error text into, out of reach of any shutdown call. When no
+// bus could answer, the environment says so and the connection fails at once. Before any thread.
+void SkipHopelessBusAutolaunch() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;  // libdbus only autolaunches on an X display
+    if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR"); runtimeDir && *runtimeDir) {
+        std::error_code ec;
+        if (std::filesystem::is_socket(std::filesystem::path(runtimeDir) / "bus", ec)) return;
+    }
+    if (ProgramOnPath("dbus-launch")) return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+}  // namespace
 
 struct SdlPlatform::Impl {
     WindowOptions options;
@@ -34,6 +71,7 @@ bool SdlPlatform::Init(const WindowOptions& options) {
         return false;
     }
     impl->options = options;
+    SkipHopelessBusAutolaunch();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("SdlPlatform: cannot start SDL video: ") + SDL_GetError());
         return false;
