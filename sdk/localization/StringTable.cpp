@@ -38,7 +38,9 @@ std::optional<StringTable> StringTable::Parse(std::string_view json, const std::
     StringTable table;
     for (const auto& [key, value] : root.items()) {
         if (!value.is_string()) {
-            Log::Error("Localization: " + fileName + ": \"" + key + "\" is not a text; English used");
+            // Quoted as JSON, so a control character in the key cannot break the log line.
+            const std::string shown = nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            Log::Error("Localization: " + fileName + ": " + shown + " is not a text; English used");
             return std::nullopt;
         }
         if (key.empty()) {

@@ -85,6 +85,7 @@ TEST_F(LocalizationSettingsTest, AMalformedTableGivesOneErrorNamingTheFileAndEng
     for (const Case& c : {Case{"{\"hud.score\": \"Punkte\",", "Localization/de.json"},
                           Case{"[\"Punkte\"]", "Localization/de.json"},
                           Case{"{\"hud.score\": 5}", "\"hud.score\""},
+                          Case{"{\"hud\\rscore\": 5}", "\"hud\\rscore\""},
                           Case{"", "Localization/de.json"}}) {
         LocalizationSettings::Reset();
         log.Clear();
@@ -98,6 +99,7 @@ TEST_F(LocalizationSettingsTest, AMalformedTableGivesOneErrorNamingTheFileAndEng
         ASSERT_EQ(errors.size(), 1u) << c.content;
         EXPECT_NE(errors[0].find("Localization/de.json"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.mentions), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[0].find_first_of("\r\n"), std::string::npos) << "one line: " << errors[0];
         EXPECT_EQ(log.Count(LogLevel::Warning), 0) << c.content;
         EXPECT_EQ(LocalizationSettings::GetLocalizedString("hud.score", Find("de")), "Score") << c.content;
         EXPECT_EQ(LocalizationSettings::GetLocalizedString("hud.score", Find("fr")), "Score FR");
