@@ -168,8 +168,9 @@ int GameApp::RunGame() {
 
     // The window's event pump comes first in the frame; headless runs start each frame's
     // input empty instead.
-    // The level database and project data parse on a worker while the window opens.
-    const std::jthread sharedAssets = content::SharedAssets::LoadInBackground();
+    // The level database and project data parse on a worker while the window opens (headless
+    // there is nothing to overlap: the first scene loads them itself).
+    const std::jthread sharedAssets = windowed ? content::SharedAssets::LoadInBackground() : std::jthread();
     SdlPlatform platform;
     HeadlessEvents events;
     if (windowed) {
