@@ -40,8 +40,13 @@ void LevelController::ShowSeenPartsOnly() {
         }
         const glm::vec3 axis = ring->transform()->position();
         const float distance = std::hypot(eye.x - axis.x, eye.z - axis.z);
+        // A sight line flatter than a slot between two rings (its height over the ring's width)
+        // could pass through it to the far side: then nothing is hidden.
+        constexpr float SLOT_SLOPE = (RingLayout::RING_SPACING - RingLayout::RING_THICKNESS) /
+                                     (RingLayout::OUTER_RADIUS - RingLayout::PILLAR_RADIUS);
+        const bool steepEnough = eye.y - axis.y > SLOT_SLOPE * (distance + RingLayout::OUTER_RADIUS);
         // Seen from the camera, the outer wall turns away beyond acos(R / d) of its azimuth.
-        const bool hideAny = camera && eye.y > axis.y && distance > RingLayout::OUTER_RADIUS;
+        const bool hideAny = camera && steepEnough && distance > RingLayout::OUTER_RADIUS;
         const float seenHalfWidthDeg =
             hideAny ? std::acos(RingLayout::OUTER_RADIUS / distance) * 57.2957795f + HIDDEN_WALL_MARGIN_DEG : 0.0f;
         const glm::vec3 forward = ring->transform()->rotation() * glm::vec3(0.0f, 0.0f, 1.0f);

@@ -53,7 +53,8 @@ public:
     // not drawn (nearly half the tower; their colliders and tags stay as they are). The head
     // and the ring under it are drawn whole, with floors and inner walls (the head's hole is
     // open to the camera, and wider while it pulses), and so are the rings flying apart. No
-    // camera: every part is drawn.
+    // camera, or one looking at a ring flatter than the slots between rings: every part of it
+    // is drawn.
     void ShowSeenPartsOnly();
     // How far past the outline of the tower a wall must have turned before it goes undrawn.
     static constexpr float HIDDEN_WALL_MARGIN_DEG = 10.0f;

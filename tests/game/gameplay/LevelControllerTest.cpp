@@ -223,6 +223,22 @@ TEST_F(LevelControllerTest, PartsTurnedAwayBelowTheTopTwoRingsGoUndrawnUntilThey
         }
     }
 
+    // Nearly level with a ring, a sight line could pass between it and the ring above: such a
+    // ring is drawn whole; the rings far below still hide their back.
+    const float eyeY = tower->platformsQueue[6]->transform()->position().y + 0.5f;
+    cameraObject->transform()->SetPosition({0.0f, eyeY, RingLayout::BALL_DISTANCE + 5.8f});
+    tower->ShowSeenPartsOnly();
+    for (const auto& ring : tower->platformsQueue) {
+        const float below = eyeY - ring->transform()->position().y;
+        if (below < 1.5f) {
+            EXPECT_EQ(drawn(ring.Get()), PARTS) << below;
+        } else if (below > 3.0f) {
+            EXPECT_LT(drawn(ring.Get()), PARTS) << below;
+        }
+    }
+    cameraObject->transform()->SetPosition({0.0f, headY + 3.0f, RingLayout::BALL_DISTANCE + 5.8f});
+    tower->ShowSeenPartsOnly();
+
     // The ring that comes up under the ball, and the one flying off, are drawn whole.
     Platform* third = tower->platformsQueue[2].Get();
     Platform* head = tower->NextPlatform();
