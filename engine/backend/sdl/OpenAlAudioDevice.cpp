@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,10 @@ struct OpenAlAudioDevice::Mixer {
     SDL_AudioDeviceID pendingOutput = 0;
     bool pendingStarted = false;
     std::string pendingProblem;
+    // With the context deferred, the opener also makes it once the device is open (about 6 ms
+    // that would otherwise fall on a frame), or says why it could not.
+    ALCcontext* pendingContext = nullptr;
+    std::string pendingContextProblem;
 
     static void SDLCALL FillOutput(void* userdata, Uint8* stream, int len) {
         auto* self = static_cast<Mixer*>(userdata);
@@ -90,14 +95,23 @@ struct OpenAlAudioDevice::Mixer {
         return CreateContext(rate);
     }
 
-    // Returns the reason on failure, empty on success.
-    std::string CreateContext(int rate) {
+    // The mixer's context on the loopback device, or nullptr with the reason. Reads only
+    // `device`, so the background opener can make it while the main thread plays by the clock.
+    ALCcontext* NewContext(int rate, std::string& problem) const {
         // No effects are used, so no voice needs send buffers (about 1 MB of mixer memory).
         const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                      ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE,
                                      ALC_MAX_AUXILIARY_SENDS, 0, 0};
-        context = alcCreateContext(device, attributes);
-        if (!context) return "alcCreateContext failed (error " + std::to_string(alcGetError(device)) + ")";
+        ALCcontext* made = alcCreateContext(device, attributes);
+        if (!made) problem = "alcCreateContext failed (error " + std::to_string(alcGetError(device)) + ")";
+        return made;
+    }
+
+    // Returns the reason on failure, empty on success.
+    std::string CreateContext(int rate) {
+        std::string problem;
+        context = NewContext(rate, problem);
+        if (!context) return problem;
         alcMakeContextCurrent(context);
         sampleRate = rate;
         return {};
@@ -143,6 +157,8 @@ struct OpenAlAudioDevice::Mixer {
         bool started = false;
         std::string problem = mixer->OpenSdlDevice(mixer->sampleRate, false, mixer->pendingOutput, haveRate, started);
         if (!problem.empty() && started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (problem.empty() && mixer->contextDeferred)
+            mixer->pendingContext = mixer->NewContext(mixer->sampleRate, mixer->pendingContextProblem);
         mixer->pendingStarted = problem.empty() && started;
         mixer->pendingProblem = std::move(problem);
         mixer->opened.store(true, std::memory_order_release);
@@ -236,6 +252,7 @@ OpenAlAudioDevice::OpenAlAudioDevice(Output output, int sampleRate) : mixer(std:
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     mixer->TakeOpenedOutput(true);
     mixer->CloseOutput();
+    if (mixer->pendingContext) alcDestroyContext(std::exchange(mixer->pendingContext, nullptr));
     mixer->waitingVoices.clear();
     if (!mixer->MakeCurrent()) {
         if (mixer->device) alcCloseDevice(mixer->device);
@@ -274,9 +291,12 @@ void OpenAlAudioDevice::StartDeferredMixer() {
     std::map<int, std::shared_ptr<const AudioClip>> waiting = std::move(mixer->waitingVoices);
     mixer->waitingVoices.clear();
     if (mixer->output != 0) {
-        if (const std::string problem = mixer->CreateContext(mixer->sampleRate); !problem.empty()) {
+        if (mixer->pendingContext) {
+            mixer->context = std::exchange(mixer->pendingContext, nullptr);
+            alcMakeContextCurrent(mixer->context);
+        } else {
             mixer->CloseOutput();
-            Log::Warning("Audio: no sound device (" + problem + "); playing silently");
+            Log::Warning("Audio: no sound device (" + mixer->pendingContextProblem + "); playing silently");
         }
     }
     if (!mixer->context) {

@@ -53,7 +53,7 @@ protected:
 private:
     // Takes a finished background open (waiting for it if asked) and starts the output.
     void TakeOutput(bool wait);
-    // After a background open: with a device, creates the mixer's context and starts the
+    // After a background open: with a device, takes the context the opener made and starts the
     // voices asked for meanwhile; without one, closes the mixer.
     void StartDeferredMixer();
 
