@@ -50,7 +50,7 @@ void SpriteController::Start() {
 }
 
 void SpriteController::Update() {
-    AudioManager* keeper = GameObject::FindObjectOfType<AudioManager>();
+    AudioManager* keeper = AudioManager::Current();
     _audioSource = keeper ? keeper->GetComponent<AudioSource>() : nullptr;
     const int bg = PlayerPrefs::GetInt(_bgString, 0);
     if (bg == 0) {

@@ -101,6 +101,21 @@ TEST_F(SettingsTogglesTest, MusicButtonTwiceSwitchesTheMusicOffAndOnWithinAFrame
     EXPECT_FLOAT_EQ(music->volume(), 1.0f);
 }
 
+TEST_F(SettingsTogglesTest, AKeeperMadeAfterTheFirstIsGoneTakesTheMusicSetting) {
+    Build();
+    PlayerPrefs::SetInt("BG", 1);
+    runtime.Frame(0.02);
+    EXPECT_FLOAT_EQ(music->volume(), 0.0f);
+    GameObject::Destroy(music->gameObject());
+    runtime.Frame(0.02);
+    GameObject* keeper = GameObject::Create("Music");
+    keeper->SetTag("Music");
+    AudioSource* next = keeper->AddComponent<AudioSource>();
+    keeper->AddComponent<game::AudioManager>();
+    runtime.Frame(0.02);
+    EXPECT_FLOAT_EQ(next->volume(), 0.0f);
+}
+
 TEST_F(SettingsTogglesTest, SoundAndVibrationPressesFlipTheirKeys) {
     Build();
     runtime.Frame(0.02);
