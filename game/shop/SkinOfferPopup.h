@@ -15,9 +15,9 @@ class Text;
 
 namespace game {
 
-// The special-skin offer: each time it opens it draws one special skin (9 to 17) the player
-// does not own, shows its picture and the price, and sells it for coins. It closes itself
-// when nothing is left to offer and after a purchase.
+// The shop's offer of a special skin: each time it opens it draws one special skin (9 to 17)
+// the player does not own, shows its picture and the price, and sells it for coins. It closes
+// itself when nothing is left to offer and after a purchase.
 class SpecialSkinPopup : public engine::Behaviour {
 public:
     static constexpr int FIRST_SPECIAL_SKIN = 9;
