@@ -4,6 +4,7 @@
 
 #include "content/GameplayTemplates.h"
 #include "content/SharedAssets.h"
+#include "content/SkyBackground.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -14,12 +15,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/CameraFollow.h"
-#include "game/gameplay/GradientBackground.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/PlayerHitParticle.h"
@@ -38,33 +37,10 @@ namespace {
 
 int levelNumber = 1;
 
-constexpr float BACKGROUND_DISTANCE = 120.0f;
-
 Transform* ChildNamed(GameObject* object, const char* name) {
     Transform* found = object->transform()->Find(name);
     if (!found) Log::Error(std::string("DevScene: '") + object->name() + "' has no child '" + name + "'");
     return found;
-}
-
-// A camera-facing quad far behind the tower that shows the gradient: overlay canvases draw
-// on top of the world, so the sky cannot be a full-screen image.
-void BuildBackground(Transform* camera, const game::LevelColorPreset* preset) {
-    GameObject* background = GameObject::Create("Background", camera);
-    const float height = 2.0f * BACKGROUND_DISTANCE * std::tan(glm::radians(DevScene::CAMERA_FIELD_OF_VIEW_DEG * 0.5f));
-    background->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, BACKGROUND_DISTANCE));
-    auto material = std::make_shared<Material>("Background", Color::White());
-    material->SetUnlit(true);
-    // Wide enough for any window up to twice as wide as it is tall.
-    const std::shared_ptr<Mesh> sky = game::GradientBackground::MakeMesh(height * 2.0f, height * 1.02f);
-    background->AddComponent<MeshRenderer>(sky, material);
-    auto* gradient = background->AddComponent<game::GradientBackground>();
-    gradient->backgroundMesh = sky;
-    gradient->initOnCreate = true;
-    if (preset) {
-        // Darker at the foot of the screen, the preset's own colour overhead.
-        gradient->startColor = Color::Lerp(preset->cameraStartColor, Color::Black(), 0.35f);
-        gradient->endColor = Color::Lerp(preset->cameraStartColor, preset->cameraEndColor, 0.6f);
-    }
 }
 
 }  // namespace
@@ -163,7 +139,10 @@ void DevScene::Build(Scene&) {
     follow->offsetY = CAMERA_HEIGHT;
     dev->cameraFollow = follow;
     dev->mainCamera = camera;
-    BuildBackground(cameraObject->transform(), preset);
+    // Darker at the foot of the screen, the preset's own colour overhead.
+    SkyBackground::Build(cameraObject->transform(),
+                         preset ? Color::Lerp(preset->cameraStartColor, Color::Black(), 0.35f) : Color::White(),
+                         preset ? Color::Lerp(preset->cameraStartColor, preset->cameraEndColor, 0.6f) : Color::White());
 }
 
 void DevScene::Start() {

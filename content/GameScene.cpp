@@ -1,6 +1,5 @@
 #include "content/GameScene.h"
 
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "content/GameplayTemplates.h"
 #include "content/LevelBackdrop.h"
 #include "content/SharedAssets.h"
+#include "content/SkyBackground.h"
 #include "content/ShopContent.h"
 #include "content/UiArt.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +21,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -60,7 +59,6 @@ using Icon = UiArt::Icon;
 
 namespace {
 
-constexpr float BACKGROUND_DISTANCE = 120.0f;
 // The advert banner's strip at the foot of the screen, kept clear of the menu's buttons.
 constexpr float BOTTOM_CLEAR = 190.0f;
 
@@ -238,22 +236,6 @@ Transform* ChildNamed(GameObject* object, const char* name) {
     return found;
 }
 
-void BuildSky(Transform* camera, LevelBackdrop* backdrop) {
-    GameObject* background = GameObject::Create("Background", camera);
-    const float height = 2.0f * BACKGROUND_DISTANCE * std::tan(glm::radians(DevScene::CAMERA_FIELD_OF_VIEW_DEG * 0.5f));
-    background->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, BACKGROUND_DISTANCE));
-    auto material = std::make_shared<Material>("Background", Color::White());
-    material->SetUnlit(true);
-    const std::shared_ptr<Mesh> sky = game::GradientBackground::MakeMesh(height * 2.0f, height * 1.02f);
-    background->AddComponent<MeshRenderer>(sky, material);
-    auto* gradient = background->AddComponent<game::GradientBackground>();
-    gradient->backgroundMesh = sky;
-    gradient->startColor = Color(0.35f, 0.55f, 0.9f, 1.0f);
-    gradient->endColor = Color(0.6f, 0.8f, 1.0f, 1.0f);
-    gradient->initOnCreate = true;
-    backdrop->gradient = gradient;
-}
-
 ParticleSystem* BuildConfetti(Transform* camera) {
     GameObject* object = GameObject::Create("WinConfetti", camera);
     object->transform()->SetLocalPosition(glm::vec3(0.0f, -2.2f, 4.0f));
@@ -331,7 +313,8 @@ World BuildWorld(LevelBackdrop* backdrop, const std::shared_ptr<game::ProjectDat
     world.follow = cameraObject->AddComponent<game::CameraFollow>();
     world.follow->target = mover->transform();
     world.follow->offsetY = DevScene::CAMERA_HEIGHT;
-    BuildSky(cameraObject->transform(), backdrop);
+    backdrop->gradient =
+        SkyBackground::Build(cameraObject->transform(), Color(0.35f, 0.55f, 0.9f, 1.0f), Color(0.6f, 0.8f, 1.0f, 1.0f));
     world.confetti = BuildConfetti(cameraObject->transform());
     return world;
 }
