@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -17,8 +16,6 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessAudioDevice.h"
 #include "engine/backend/headless/HeadlessEvents.h"
-#include "engine/core/Assets.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/effects/EffectsSystem.h"
@@ -31,16 +28,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-
-
 void BM_DevSceneDescentFrame(benchmark::State& state) {
     constexpr double DT = 1.0 / 60.0;
-    const fs::path root = benchsupport::LongLevelAssets("bench", 3000);
-    const std::string previousRoot = engine::Assets::Root();
-    engine::Assets::SetRoot((root / "assets").string());
-    engine::Log::SetConsoleEnabled(false);
+    const benchsupport::LongLevelRun assets("bench", 3000);
     {
         engine::Runtime runtime;
         engine::HeadlessEvents events;
@@ -63,9 +53,6 @@ void BM_DevSceneDescentFrame(benchmark::State& state) {
         runtime.RemoveSystem(&ui);
         runtime.UnloadAll();
     }
-    engine::Log::SetConsoleEnabled(true);
-    engine::Assets::SetRoot(previousRoot);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -17,9 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessAudioDevice.h"
 #include "engine/backend/headless/HeadlessEvents.h"
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/effects/EffectsSystem.h"
@@ -35,16 +32,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-
-
 void BM_GameSceneRunFrame(benchmark::State& state) {
     constexpr double DT = 1.0 / 60.0;
-    const fs::path root = benchsupport::LongLevelAssets("gamebench", 3000);
-    const std::string previousRoot = engine::Assets::Root();
-    engine::Assets::SetRoot((root / "assets").string());
-    engine::Log::SetConsoleEnabled(false);
+    const benchsupport::LongLevelRun assets("gamebench", 3000);
     engine::PlayerPrefs::DeleteAll();
     engine::PlayerPrefs::SetInt("PrivacyAccepted", 1);
     engine::PlayerPrefs::SetInt("SaveCoin", 480);
@@ -75,9 +65,6 @@ void BM_GameSceneRunFrame(benchmark::State& state) {
         runtime.UnloadAll();
     }
     engine::PlayerPrefs::DeleteAll();
-    engine::Log::SetConsoleEnabled(true);
-    engine::Assets::SetRoot(previousRoot);
-    fs::remove_all(root);
 }
 
 }  // namespace

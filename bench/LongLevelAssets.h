@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Assets.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace benchsupport {
@@ -30,6 +32,29 @@ inline std::filesystem::path LongLevelAssets(const std::string& label, int rings
     std::ofstream(root / "assets/Resources/LevelDatabase.json") << test.dump();
     return root;
 }
+
+// For the life of a benchmark: the long level's assets in use, the console quiet; then the
+// previous assets back and the copy removed.
+class LongLevelRun {
+public:
+    LongLevelRun(const std::string& label, int rings)
+        : root(LongLevelAssets(label, rings)), previousRoot(engine::Assets::Root()) {
+        engine::Assets::SetRoot((root / "assets").string());
+        engine::Log::SetConsoleEnabled(false);
+    }
+    ~LongLevelRun() {
+        engine::Log::SetConsoleEnabled(true);
+        engine::Assets::SetRoot(previousRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+    LongLevelRun(const LongLevelRun&) = delete;
+    LongLevelRun& operator=(const LongLevelRun&) = delete;
+
+private:
+    std::filesystem::path root;
+    std::string previousRoot;
+};
 
 // Holds the pointer for play from the frame `hold` is set on, as a player keeping a finger down.
 class Holding : public engine::FrameSystem {
