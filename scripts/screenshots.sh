@@ -53,9 +53,19 @@ shots() {  # PREFIX COUNT SECONDS
 run menus <<'S'
 wait 8
 shot privacy
+click ConsentTurnOnButton
+wait 1
+shot consent-form
+click ConsentFormConsentButton
+wait 1
 click ConsentCloseButton
 frames 5
 shot menu
+click MainMenuAddButton
+wait 1
+shot rewarded-advert
+click AdCloseButton
+wait 1
 click SettingsButton
 wait 1
 shot settings-bar
@@ -67,6 +77,9 @@ wait 1
 shot rate-us
 click RateNoThanksButton
 wait 1
+click ShareButton
+wait 0.5
+shot share-notice
 click ResetButton
 wait 0.5
 shot reset-confirm

@@ -30,6 +30,11 @@ RectTransform* UiKit::Stretched(const std::string& name, Transform* parent) {
     return Rect(name, parent, {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 1.0f}, .size = {0.0f, 0.0f}});
 }
 
+RectTransform* UiKit::Spanning(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                               glm::vec2 position, glm::vec2 size) {
+    return Rect(name, parent, {.anchorMin = anchorMin, .anchorMax = anchorMax, .position = position, .size = size});
+}
+
 Image* UiKit::AddImage(GameObject* object, std::shared_ptr<Sprite> sprite, const ImageStyle& style) {
     auto* image = object->AddComponent<Image>();
     const bool sliced = sprite && sprite->hasBorder();

@@ -59,6 +59,10 @@ public:
     static RectTransform* Centered(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size);
     // Covers the whole parent.
     static RectTransform* Stretched(const std::string& name, Transform* parent);
+    // Spans the parent from anchorMin to anchorMax, about its own centre, moved by position and
+    // grown by size.
+    static RectTransform* Spanning(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                   glm::vec2 position, glm::vec2 size);
 
     // A sprite (or, without one, a plain rectangle of the colour); a sprite with a border is
     // 9-sliced.
