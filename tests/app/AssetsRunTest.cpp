@@ -1,32 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ProcessRun {
-    int status = -1;
-    std::string out;
-};
-
-ProcessRun Start(const fs::path& binary, const std::string& args) {
-    const std::string cmd = binary.string() + " " + args + " 2>&1";
-    ProcessRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) run.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using ProcessRun = testsupport::GameRun;
 
 int CountLines(const std::string& out, const std::string& prefix) {
     int n = 0;
@@ -51,8 +36,8 @@ protected:
 
     // Windowed where the test pass allows it (offscreen), so "before a window opens" is seen.
     ProcessRun Play(const std::string& extra = "") {
-        return Start(root / "bin/ringfall", "--data-dir " + (root / "data").string() + " --script " +
-                                                (root / "script.txt").string() + " " + extra);
+        return testsupport::RunCommand((root / "bin/ringfall").string() + " --data-dir " + (root / "data").string() +
+                                       " --script " + (root / "script.txt").string() + " " + extra + " 2>&1");
     }
 
     fs::path root;
