@@ -2,21 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#endif
+// The stb reader and writer are built into the engine (engine/render/StbImage.cpp), without stdio.
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace icons {
 
@@ -37,8 +28,10 @@ bool InsideRounded(double x, double y) {
 }  // namespace
 
 bool IconSheet::Load(const std::string& pngPath) {
+    std::ifstream in(pngPath, std::ios::binary);
+    const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int channels = 0;
-    stbi_uc* pixels = stbi_load(pngPath.c_str(), &width_, &height_, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width_, &height_, &channels, 4);
     if (!pixels) return false;
     rgba.assign(pixels, pixels + static_cast<size_t>(width_) * height_ * 4);
     stbi_image_free(pixels);
@@ -78,7 +71,11 @@ std::vector<std::uint8_t> IconSheet::Draw(const Cut& cut, int size) const {
 }
 
 bool IconSheet::SavePng(const std::string& path, const std::vector<std::uint8_t>& rgba, int size) {
-    return stbi_write_png(path.c_str(), size, size, 4, rgba.data(), size * 4) != 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto write = [](void* stream, void* data, int bytes) {
+        static_cast<std::ofstream*>(stream)->write(static_cast<const char*>(data), bytes);
+    };
+    return stbi_write_png_to_func(write, &out, size, size, 4, rgba.data(), size * 4) != 0 && out.flush().good();
 }
 
 }  // namespace icons
