@@ -1,23 +1,22 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
 // The one way game and engine code read shipped files. Paths are relative to the
 // assets root ("Resources/ProjectSettings.txt"). On desktop the root is the assets/
 // folder (--assets overrides it); on a phone the files live inside the package, which
-// is why nothing here opens paths directly.
+// is why nothing here opens paths directly. Only regular files are read, each no larger
+// than its kind allows (RegularFile).
 class Assets {
 public:
     static void SetRoot(std::string root);
     static const std::string& Root();
 
-    static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& relativePath);
-    static std::optional<std::string> ReadText(const std::string& relativePath);
+    static FileRead Read(const std::string& relativePath);
 };
 
 }  // namespace engine
