@@ -66,10 +66,15 @@ const char* TypeName(mode_t mode) {
 int OpenChecked(const std::string& path, int flags, unsigned mode, std::string& error) {
     const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, static_cast<mode_t>(mode));
     if (fd < 0) {
+        const int openError = errno;
         // A FIFO opened for writing with no reader answers ENXIO; a socket, ENXIO or EOPNOTSUPP.
-        error = errno == ENOENT ? std::string("not found")
-                : (errno == ENXIO || errno == EOPNOTSUPP) ? std::string("not a regular file")
-                                                          : std::string(std::strerror(errno));
+        struct stat info {};
+        if (openError == ENOENT)
+            error = RegularFile::NOT_FOUND;
+        else if ((openError == ENXIO || openError == EOPNOTSUPP) && stat(path.c_str(), &info) == 0)
+            error = std::string(TypeName(info.st_mode)) + ", not a regular file";
+        else
+            error = std::strerror(openError);
         return -1;
     }
     struct stat info {};
@@ -103,7 +108,7 @@ int RegularFile::OpenForWriting(const std::string& path, bool append, unsigned m
 FileRead RegularFile::Read(const std::string& path, FileKind kind) {
     std::string error;
     const int fd = OpenForReading(path, error);
-    if (fd < 0) return FileRead::Refused(error, error == "not found");
+    if (fd < 0) return FileRead::Refused(error, error == NOT_FOUND);
     struct stat info {};
     fstat(fd, &info);
     FileRead read = ReadAll(

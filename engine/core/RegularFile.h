@@ -44,6 +44,7 @@ public:
                             std::int64_t knownSize, FileKind kind);
 
     static std::uint64_t MaxBytes(FileKind kind);
+    static constexpr const char* NOT_FOUND = "not found";
     // The kind of an asset, from its name's ending.
     static FileKind AssetKind(std::string_view path);
 };

@@ -19,11 +19,12 @@ struct GameRun {
 };
 
 // Runs the real game binary headless on a script, with its saved state in `dataDir`. Tests
-// never reach the network: the country lookup is switched off in the data folder's settings.
+// never reach the network: the country lookup is switched off in the data folder's settings
+// (or, with `writeSettings` false, in a file the test names with --services).
 inline GameRun RunGame(const std::string& script, const std::filesystem::path& dataDir,
-                       const std::string& extraArgs = "") {
+                       const std::string& extraArgs = "", bool writeSettings = true) {
     std::filesystem::create_directories(dataDir);
-    std::ofstream(dataDir / "service-settings.json") << R"({"countryLookup": {"enabled": false}})";
+    if (writeSettings) std::ofstream(dataDir / "service-settings.json") << R"({"countryLookup": {"enabled": false}})";
     const std::filesystem::path scriptPath = dataDir.parent_path() / (dataDir.filename().string() + "-script.txt");
     std::ofstream(scriptPath) << script;
     const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --data-dir " + dataDir.string() +

@@ -23,7 +23,7 @@ SDL_RWops* OpenAsset(const std::string& full, std::string& error) {
 #ifdef __ANDROID__
     if (!full.empty() && full[0] != '/') {
         SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-        if (!rw) error = "not found";
+        if (!rw) error = RegularFile::NOT_FOUND;
         return rw;
     }
 #endif
@@ -47,7 +47,7 @@ FileRead Assets::Read(const std::string& relativePath) {
     if (relativePath.find("..") != std::string::npos) return FileRead::Refused("outside the assets folder");
     std::string error;
     SDL_RWops* rw = OpenAsset(RootStorage() + "/" + relativePath, error);
-    if (!rw) return FileRead::Refused(error, error == "not found");
+    if (!rw) return FileRead::Refused(error, error == RegularFile::NOT_FOUND);
     FileRead read = RegularFile::ReadAll(
         [rw](std::uint8_t* into, std::size_t size) { return SDL_RWread(rw, into, 1, size); }, SDL_RWsize(rw),
         RegularFile::AssetKind(relativePath));
