@@ -136,13 +136,7 @@ TEST(HostileFileTest, TheGameNeverWaitsNamesTheFileInOneLineAndCarriesOn) {
         c.run = testsupport::RunGame("wait 6\ndump scene\n", data,
                                      "--assets " + assets.string() + " --services " + services, false);
     };
-    const size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < parallel; ++t)
-        threads.emplace_back([&, t] {
-            for (size_t i = t; i < cases.size(); i += parallel) runCase(i);
-        });
-    for (std::thread& t : threads) t.join();
+    testsupport::ForEachInParallel(cases.size(), runCase);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

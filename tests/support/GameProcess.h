@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +46,17 @@ inline GameRun RunGame(const std::string& script, const std::filesystem::path& d
         start = end + 1;
     }
     return run;
+}
+
+// Runs `runCase(0 .. count-1)` on a few threads: each case is a game process of its own.
+inline void ForEachInParallel(size_t count, const std::function<void(size_t)>& runCase) {
+    const size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < parallel; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t i = t; i < count; i += parallel) runCase(i);
+        });
+    for (std::thread& t : threads) t.join();
 }
 
 }  // namespace testsupport
