@@ -1,9 +1,11 @@
 // The file-access seam over SDL_RWops: the same calls read from the package on Android.
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/RegularFile.h"
 
@@ -12,7 +14,7 @@ namespace engine {
 namespace {
 
 std::string& RootStorage() {
-    static std::string root = RINGFALL_ASSETS_DIR;
+    static std::string root = AssetRoot::Find(Assets::ExecutableDir()).value_or("");
     return root;
 }
 
@@ -42,6 +44,28 @@ SDL_RWops* OpenAsset(const std::string& full, std::string& error) {
 
 void Assets::SetRoot(std::string root) { RootStorage() = std::move(root); }
 const std::string& Assets::Root() { return RootStorage(); }
+
+std::string Assets::ExecutableDir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "";
+    SDL_free(base);
+    return dir;
+}
+
+bool Assets::Exists(const std::string& relativePath) {
+    if (relativePath.find("..") != std::string::npos) return false;
+    const std::string full = RootStorage() + "/" + relativePath;
+#ifdef __ANDROID__
+    if (!full.empty() && full[0] != '/') {
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        if (rw) SDL_RWclose(rw);
+        return rw != nullptr;
+    }
+#endif
+    // Looked at, not opened: opening a FIFO would wait for a writer.
+    struct stat info {};
+    return stat(full.c_str(), &info) == 0;
+}
 
 FileRead Assets::Read(const std::string& relativePath) {
     if (relativePath.find("..") != std::string::npos) return FileRead::Refused("outside the assets folder");
