@@ -2,6 +2,7 @@
 
 #include "content/GameScene.h"
 #include "content/GameWidgets.h"
+#include "content/TableText.h"
 #include "content/ShopContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -46,7 +47,7 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
     UiKit::AddImage(UiKit::Centered("ReviveClockIcon", clock->transform(), {0.0f, 0.0f}, {120.0f, 120.0f})->gameObject(),
                     UiArt::IconSprite(Icon::Retry), {});
     Text* timer = W::Label("ReviveTimerText", offer, {0.0f, 80.0f}, {800.0f, 100.0f}, "Time Left: 5", 68.0f, W::INK);
-    W::Localize(timer, "revive.time_left", {"5"});
+    TableText::Localize(timer, "revive.time_left", {"5"});
     ui->reviveTimer = timer;
     out.reviveAds = W::PillButton("ReviveAdsButton", offer, {0.5f, 0.5f}, {0.0f, -90.0f}, {640.0f, 170.0f},
                                   {.color = W::ORANGE, .icon = Icon::Video, .text = "Revive", .fontSize = 66.0f,

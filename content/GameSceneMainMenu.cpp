@@ -1,5 +1,6 @@
 #include "content/GameScene.h"
 #include "content/GameWidgets.h"
+#include "content/TableText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -21,7 +22,7 @@ void GameScene::BuildMainMenu(Interface& out, game::UIController* ui, Transform*
     Text* caption = W::Label("MenuLevelCaption", levelRow->transform(), {-60.0f, 0.0f}, {240.0f, 100.0f}, "Level ",
                              62.0f, Color::White());
     caption->SetAlignment(TextAnchor::MiddleRight);
-    W::Localize(caption, "hud.level", {""});
+    TableText::Localize(caption, "hud.level", {""});
     ui->LevelNumText = W::Label("LevelNumText", levelRow->transform(), {150.0f, 0.0f}, {140.0f, 100.0f}, "1", 66.0f,
                                 Color::White());
     ui->LevelNumText->SetAlignment(TextAnchor::MiddleLeft);

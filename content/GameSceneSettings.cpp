@@ -43,8 +43,9 @@ void GameScene::BuildSettings(Interface& out, game::UIController* ui, Transform*
         {"ShareButton", Icon::Share, "Share", "settings.share", W::GREEN, &out.share},
         {"PrivacyButton", Icon::Play, "Privacy policy", "settings.privacy_policy", W::PURPLE, &out.privacy},
         {"TermsButton", Icon::Play, "Terms", "settings.terms", W::PURPLE, &out.terms},
-        {"MoreGamesButton", Icon::Gift, "More games", "", W::BLUE, &out.moreGames},
-        {"FacebookButton", Icon::Share, "Share on Facebook", "", W::BLUE, &out.facebook},
+        {"MoreGamesButton", Icon::Gift, "More games", "settings.more_games", W::BLUE, &out.moreGames},
+        {"FacebookButton", Icon::Share, "Share on Facebook", "settings.share_facebook", W::BLUE,
+         &out.facebook},
         {"UpdateButton", Icon::Retry, "Update", "update.update", W::GREY, &out.update},
         {"ResetButton", Icon::Close, "Reset", "settings.reset", W::RED, &reset},
     };

@@ -24,7 +24,7 @@ void GameScene::BuildShop(Interface& out, game::UIController* ui, RectTransform*
         // No shop content: the shop button opens an empty panel with a way back.
         GameObject* empty = W::Veil("StoreMenu", area->transform(), 0.9f);
         W::Label("StoreMenuEmptyText", empty->transform(), {0.0f, 0.0f}, {900.0f, 120.0f}, "Shop", 80.0f,
-                 Color::White());
+                 Color::White(), "shop.title");
         out.shopClose = W::RoundButton("ShopCloseButton", empty->transform(), {1.0f, 1.0f}, {-100.0f, -100.0f}, 120.0f,
                                        W::GREY, UiArt::Icon::Close);
         ui->StoreMenu = empty;

@@ -1,13 +1,12 @@
 #include "content/GameWidgets.h"
 
 #include "content/ShopContent.h"
+#include "content/TableText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/localization/FixRTLRuntimeUIText.h"
-#include "sdk/localization/LocalizeStringEvent.h"
 
 namespace content {
 
@@ -17,22 +16,10 @@ LabelStyle GameWidgets::Bold(float size, const Color& color) {
     return {.size = size, .color = color, .bold = true, .wrap = false};
 }
 
-void GameWidgets::Localize(Text* text, const std::string& key, const std::vector<std::string>& arguments) {
-    GameObject* object = text->gameObject();
-    auto* localize = object->AddComponent<sdk::LocalizeStringEvent>();
-    Ref<Text> target(text);
-    localize->onUpdateString.Add([target](const std::string& s) {
-        if (Text* t = target.Get()) t->SetText(s);
-    });
-    object->AddComponent<game::FixRTLRuntimeUIText>();
-    if (!arguments.empty()) localize->SetArguments(arguments);
-    localize->SetKey(key);
-}
-
 Text* GameWidgets::Label(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
                          const std::string& content, float fontSize, const Color& color, const std::string& key) {
     Text* text = UiKit::Label(name, parent, position, size, content, Bold(fontSize, color));
-    if (!key.empty()) Localize(text, key);
+    if (!key.empty()) TableText::Localize(text, key);
     return text;
 }
 

@@ -21,7 +21,7 @@ namespace content {
 
 // The Game scene's own controls, in its colours and art, built from the UI kit: veils, cards,
 // pill and round buttons, the settings toggles and the coin counter. Texts given a string
-// table key show the selected language's text once the localization package has read it.
+// table key are bound to it (TableText).
 class GameWidgets {
 public:
     static constexpr engine::Color INK{0.17f, 0.16f, 0.3f, 1.0f};
@@ -43,8 +43,6 @@ public:
     // The scene's labels: bold, on one line, centred.
     static engine::LabelStyle Bold(float size, const engine::Color& color);
 
-    // The English text now, the selected language's once the package has read it.
-    static void Localize(engine::Text* text, const std::string& key, const std::vector<std::string>& arguments = {});
     // A bold label centred in its parent, localized when `key` is given.
     static engine::Text* Label(const std::string& name, engine::Transform* parent, glm::vec2 position, glm::vec2 size,
                                const std::string& content, float fontSize, const engine::Color& color,

@@ -1,5 +1,7 @@
 #include "content/PlatformServicesContent.h"
 
+#include "content/TableText.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -23,16 +25,19 @@ namespace content {
 
 namespace {
 
-Text* Label(const std::string& name, GameObject* parent, const std::string& content, float size, glm::vec2 position,
-            glm::vec2 box, const Color& color) {
-    return UiKit::Label(name, parent->transform(), position, box, content, {.size = size, .color = color});
+// A string-table text: `content` is the English shown until the tables are read.
+Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key,
+            float size, glm::vec2 position, glm::vec2 box, const Color& color) {
+    Text* text = UiKit::Label(name, parent->transform(), position, box, content, {.size = size, .color = color});
+    TableText::Localize(text, key);
+    return text;
 }
 
-Button* LabelledButton(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 position,
-                       glm::vec2 size, const Color& color) {
+Button* LabelledButton(const std::string& name, GameObject* parent, const std::string& label, const std::string& key,
+                       glm::vec2 position, glm::vec2 size, const Color& color) {
     GameObject* g = UiKit::Centered(name, parent->transform(), position, size)->gameObject();
     Button* button = UiKit::AddButton(g, nullptr, color);
-    Label("Label", g, label, 44.0f, {0.0f, 0.0f}, size, Color::White());
+    Label("Label", g, label, key, 44.0f, {0.0f, 0.0f}, size, Color::White());
     return button;
 }
 
@@ -73,25 +78,25 @@ GameObject* AddConsentPanel(int sortingOrder) {
     panel->AddComponent<Image>()->SetColor({0.12f, 0.13f, 0.18f, 1.0f});
 
     const Color ink = Color::White();
-    Label("Title", panel, "Privacy", 64.0f, {0.0f, 320.0f}, {820.0f, 110.0f}, ink)->SetBold(true);
+    Label("Title", panel, "Privacy", "privacy.title", 64.0f, {0.0f, 320.0f}, {820.0f, 110.0f}, ink)->SetBold(true);
     Label("Body", panel,
-          "Ringfall can use data about this device for analytics and personalised adverts. "
+          "Ringfall can use data about this device for analytics and personalised ads. "
           "You can change your choice here at any time.",
-          40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink);
+          "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink);
 
-    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised adverts: ON", 44.0f, {0.0f, -10.0f},
-                              {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
+    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised ads: on", "consent.granted", 44.0f,
+                              {0.0f, -10.0f}, {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
                             ->gameObject();
-    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised adverts: OFF", 44.0f, {0.0f, -10.0f},
-                               {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
+    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised ads: off", "consent.denied", 44.0f,
+                               {0.0f, -10.0f}, {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
                              ->gameObject();
 
-    Button* turnOn = LabelledButton("ConsentTurnOnButton", panel, "Turn on", {-200.0f, -200.0f}, {360.0f, 130.0f},
-                                    {0.2f, 0.6f, 0.3f, 1.0f});
-    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", {-200.0f, -200.0f},
-                                     {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
-    Button* close = LabelledButton("ConsentCloseButton", panel, "Close", {200.0f, -200.0f}, {360.0f, 130.0f},
-                                   {0.35f, 0.37f, 0.45f, 1.0f});
+    Button* turnOn = LabelledButton("ConsentTurnOnButton", panel, "Turn on", "consent.turn_on", {-200.0f, -200.0f},
+                                    {360.0f, 130.0f}, {0.2f, 0.6f, 0.3f, 1.0f});
+    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", "consent.turn_off",
+                                     {-200.0f, -200.0f}, {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
+    Button* close = LabelledButton("ConsentCloseButton", panel, "Close", "common.close", {200.0f, -200.0f},
+                                   {360.0f, 130.0f}, {0.35f, 0.37f, 0.45f, 1.0f});
 
     script->consentCanvas = canvasObject;
     script->turnOnBtn = turnOn->gameObject();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/BallSkins.h"
+#include "content/TableText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
@@ -167,35 +168,42 @@ std::shared_ptr<Sprite> Coin() {
 
 // Pinned at the parent's bottom centre by the rectangle's own bottom centre.
 RectPlace AtFoot(glm::vec2 position, glm::vec2 size) {
-    return {.anchorMin = {0.5f, 0.0f},
-            .anchorMax = {0.5f, 0.0f},
-            .pivot = {0.5f, 0.0f},
-            .position = position,
-            .size = size};
+    return {.anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = position, .size = size};
 }
 
-// The shop's texts: bold and centred.
-LabelStyle Bold(float size, const Color& color) { return {.size = size, .color = color, .bold = true}; }
-
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, const Color& color) {
-    return UiKit::AddText(UiKit::Stretched(name, parent)->gameObject(), text, Bold(size, color));
+// A label; with a key it shows that string-table text (`arguments` fill its {0}, {1}, ...).
+Text* AddText(GameObject* object, const std::string& text, float size, const Color& color, bool bold = true,
+              const std::string& key = "", const std::vector<std::string>& arguments = {}) {
+    Text* label = UiKit::AddText(object, text, {.size = size, .color = color, .bold = bold});
+    if (!key.empty()) TableText::Localize(label, key, arguments);
+    return label;
 }
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, const Color& color,
+            const std::string& key = "") {
+    return AddText(UiKit::Stretched(name, parent)->gameObject(), text, size, color, true, key);
+}
+
+struct ButtonText {
+    std::string text;
+    std::string key;
+    std::vector<std::string> arguments;
+};
 
 // A rounded button with a label and, under it, a smaller note; they take no touches.
 Button* MakeButton(const std::string& name, Transform* parent, const RectPlace& place, const Color& color,
-                   const std::string& label, float labelSize, const std::string& note = "") {
+                   const ButtonText& label, float labelSize, const ButtonText& note = {}) {
     RectTransform* rect = UiKit::Rect(name, parent, place);
     Button* button = UiKit::AddButton(rect->gameObject(), RoundedPanel(), color);
-    if (!label.empty() && note.empty()) Label(name + "Label", rect->transform(), label, labelSize, Color::White());
-    if (!label.empty() && !note.empty()) {
-        UiKit::AddText(UiKit::Spanning(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.0f, -4.0f},
-                                       {-16.0f, 0.0f})
-                           ->gameObject(),
-                       label, Bold(labelSize, Color::White()));
-        UiKit::AddText(
-            UiKit::Spanning(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.0f, 8.0f}, {-16.0f, 0.0f})
-                ->gameObject(),
-            note, {.size = labelSize * 0.7f, .color = Color(1.0f, 1.0f, 1.0f, 0.85f)});
+    if (!label.text.empty() && note.text.empty())
+        Label(name + "Label", rect->transform(), label.text, labelSize, Color::White(), label.key);
+    if (!label.text.empty() && !note.text.empty()) {
+        AddText(UiKit::Spanning(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {-16.0f, 0.0f})
+                    ->gameObject(),
+                label.text, labelSize, Color::White(), true, label.key, label.arguments);
+        AddText(UiKit::Spanning(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.0f, 8.0f}, {-16.0f, 0.0f})
+                    ->gameObject(),
+                note.text, labelSize * 0.7f, Color(1.0f, 1.0f, 1.0f, 0.85f), false, note.key, note.arguments);
     }
     return button;
 }
@@ -229,16 +237,13 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
                            Transform* messages) {
     const std::string prefix = "Skin" + std::to_string(skin);
     const CellPlace place = CellOf(skin);
-    RectTransform* cell =
-        UiKit::Pinned(prefix + "Cell", shop, {0.5f, 1.0f}, {0.5f, 0.5f}, {place.x, place.y}, {CELL_WIDTH, CELL_HEIGHT});
+    RectTransform* cell = UiKit::Pinned(prefix + "Cell", shop, {0.5f, 1.0f}, {0.5f, 0.5f}, {place.x, place.y}, {CELL_WIDTH, CELL_HEIGHT});
     UiKit::AddImage(cell->gameObject(), RoundedPanel(), {.color = CELL_COLOR});
-    RectTransform* mark = UiKit::Centered(prefix + "SelectedMark", cell->transform(), {0.0f, 0.0f},
-                                          {CELL_WIDTH + 10.0f, CELL_HEIGHT + 10.0f});
+    RectTransform* mark = UiKit::Centered(prefix + "SelectedMark", cell->transform(), {0.0f, 0.0f}, {CELL_WIDTH + 10.0f, CELL_HEIGHT + 10.0f});
     UiKit::AddImage(mark->gameObject(), RoundedFrame(), {.color = SELECTED_COLOR});
     mark->gameObject()->SetActive(false);
 
-    RectTransform* buttonRect =
-        UiKit::Centered(prefix + "Button", cell->transform(), {0.0f, 32.0f}, {ICON_SIZE, ICON_SIZE});
+    RectTransform* buttonRect = UiKit::Centered(prefix + "Button", cell->transform(), {0.0f, 32.0f}, {ICON_SIZE, ICON_SIZE});
     GameObject* buttonObject = buttonRect->gameObject();
     Image* icon = UiKit::AddImage(buttonObject, BallSkins::Icon(skin), {.color = Color::White(), .takesTouches = true});
     icon->SetPreserveAspect(true);
@@ -250,33 +255,23 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     item->storeManager = store;
     button->onClick.Add(item, &game::ShopItems::BallBuyPrice);
 
-    RectTransform* lock =
-        UiKit::Centered(prefix + "Lock", buttonRect->transform(), {0.0f, 0.0f}, {ICON_SIZE, ICON_SIZE});
+    RectTransform* lock = UiKit::Centered(prefix + "Lock", buttonRect->transform(), {0.0f, 0.0f}, {ICON_SIZE, ICON_SIZE});
     UiKit::AddImage(lock->gameObject(), Disc(), {.color = Color(0.0f, 0.0f, 0.0f, 0.55f)});
-    UiKit::AddImage(UiKit::Centered(prefix + "LockIcon", lock->transform(), {0.0f, 0.0f}, {72.0f, 72.0f})->gameObject(),
-                    Padlock(), {});
+    UiKit::AddImage(UiKit::Centered(prefix + "LockIcon", lock->transform(), {0.0f, 0.0f}, {72.0f, 72.0f})->gameObject(), Padlock(), {});
     item->_lockIcon = lock->gameObject();
 
-    RectTransform* priceRow = UiKit::Rect(prefix + "Price", cell->transform(),
-                                          {.anchorMin = {0.0f, 0.0f},
-                                           .anchorMax = {1.0f, 0.0f},
-                                           .pivot = {0.5f, 0.0f},
-                                           .position = {0.0f, 10.0f},
-                                           .size = {0.0f, 56.0f}});
+    RectTransform* priceRow = UiKit::Rect(prefix + "Price", cell->transform(), {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = {0.0f, 10.0f}, .size = {0.0f, 56.0f}});
     if (skin == 0) {
-        Label(prefix + "FreeText", priceRow->transform(), "FREE", 38.0f, Color::White());
+        Label(prefix + "FreeText", priceRow->transform(), "Free", 38.0f, Color::White(), "shop.free");
     } else {
-        UiKit::AddImage(UiKit::Pinned(prefix + "PriceCoin", priceRow->transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                      {12.0f, 0.0f}, {40.0f, 40.0f})
-                            ->gameObject(),
-                        Coin(), {});
-        RectTransform* priceText = UiKit::Spanning(prefix + "PriceText", priceRow->transform(), {0.0f, 0.0f},
-                                                   {1.0f, 1.0f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
-        item->priceText = UiKit::AddText(priceText->gameObject(), std::to_string(item->BallPrice), Bold(40.0f, GOLD));
+        UiKit::AddImage(UiKit::Pinned(prefix + "PriceCoin", priceRow->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {40.0f, 40.0f}) ->gameObject(), Coin(), {});
+        RectTransform* priceText = UiKit::Spanning(prefix + "PriceText", priceRow->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
+        item->priceText = AddText(priceText->gameObject(), std::to_string(item->BallPrice), 40.0f, GOLD);
     }
 
     // Every item has its own message; they all show at the same place under the preview.
-    Text* message = Label(prefix + "NotEnoughCoins", messages, "NOT ENOUGH COINS", 48.0f, WARNING_COLOR);
+    Text* message =
+        Label(prefix + "NotEnoughCoins", messages, "Not enough coins", 48.0f, WARNING_COLOR, "shop.not_enough_coins");
     message->gameObject()->SetActive(false);
     item->notEnughCoin = message;
 
@@ -289,60 +284,45 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
 void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     RectTransform* shop = UiKit::Stretched("StoreMenu", parent->transform());
     out.storeMenu = shop->gameObject();
-    UiKit::AddImage(out.storeMenu, nullptr,
-                    {.color = PANEL_BACKGROUND, .takesTouches = true});  // takes the touches meant for what lies behind
+    UiKit::AddImage(out.storeMenu, nullptr, {.color = PANEL_BACKGROUND, .takesTouches = true});  // takes the touches meant for what lies behind
     auto* store = out.storeMenu->AddComponent<game::StoreManager>();
     out.storeManager = store;
     Transform* root = shop->transform();
 
     // Top bar: close, title, coin counter.
-    out.closeButton = MakeButton(
-        "ShopCloseButton", root,
-        {.anchorMin = {0.0f, 1.0f}, .anchorMax = {0.0f, 1.0f}, .position = {100.0f, -95.0f}, .size = {120.0f, 120.0f}},
-        Color(0.3f, 0.32f, 0.45f, 1.0f), "", 0.0f);
+    out.closeButton = MakeButton("ShopCloseButton", root,
+                                 {.anchorMin = {0.0f, 1.0f}, .anchorMax = {0.0f, 1.0f}, .position = {100.0f, -95.0f},
+                                  .size = {120.0f, 120.0f}},
+                                 Color(0.3f, 0.32f, 0.45f, 1.0f), {}, 0.0f);
     Transform* closeRect = out.closeButton->transform();
-    UiKit::AddImage(
-        UiKit::Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(),
-        {});
-    UiKit::AddText(
-        UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})->gameObject(),
-        "SHOP", Bold(84.0f, Color::White()));
-    RectTransform* bar =
-        UiKit::Pinned("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f}, {300.0f, 100.0f});
+    UiKit::AddImage(UiKit::Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(), {});
+    AddText(UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})
+                ->gameObject(),
+            "Shop", 84.0f, Color::White(), true, "shop.title");
+    RectTransform* bar = UiKit::Pinned("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f}, {300.0f, 100.0f});
     UiKit::AddImage(bar->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.45f)});
-    UiKit::AddImage(UiKit::Pinned("ShopCoinIcon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f},
-                                  {COIN_SIZE, COIN_SIZE})
-                        ->gameObject(),
-                    Coin(), {});
+    UiKit::AddImage(UiKit::Pinned("ShopCoinIcon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {COIN_SIZE, COIN_SIZE}) ->gameObject(), Coin(), {});
     out.coinBar = bar->gameObject();
-    out.coinText = UiKit::AddText(
-        UiKit::Spanning("ShopCoinText", bar->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {36.0f, 0.0f}, {-90.0f, 0.0f})
-            ->gameObject(),
-        "0", Bold(52.0f, GOLD));
+    out.coinText = AddText(UiKit::Spanning("ShopCoinText", bar->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {36.0f, 0.0f}, {-90.0f, 0.0f})
+                               ->gameObject(),
+                           "0", 52.0f, GOLD);
 
     // The preview of the chosen skin.
-    UiKit::AddImage(
-        UiKit::Pinned("ShopPreviewGlow", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {340.0f, 340.0f})
-            ->gameObject(),
-        Disc(), {.color = Color(0.3f, 0.35f, 0.6f, 0.5f)});
-    RectTransform* previewRect =
-        UiKit::Pinned("ShopPreviewImage", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {290.0f, 290.0f});
+    UiKit::AddImage(UiKit::Pinned("ShopPreviewGlow", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {340.0f, 340.0f}) ->gameObject(), Disc(), {.color = Color(0.3f, 0.35f, 0.6f, 0.5f)});
+    RectTransform* previewRect = UiKit::Pinned("ShopPreviewImage", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {290.0f, 290.0f});
     out.displayImage = UiKit::AddImage(previewRect->gameObject(), BallSkins::Icon(0), {});
     out.displayImage->SetPreserveAspect(true);
-    RectTransform* messages =
-        UiKit::Pinned("ShopMessages", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -565.0f}, {1000.0f, 60.0f});
+    RectTransform* messages = UiKit::Pinned("ShopMessages", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -565.0f}, {1000.0f, 60.0f});
 
     // Block headers, then the grid.
     const float blockWidth = GRID_COLUMNS * CELL_WIDTH + (GRID_COLUMNS - 1) * CELL_GAP;
     const float headerY = GRID_TOP + 32.0f;
-    UiKit::AddText(UiKit::Pinned("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                 {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
-                       ->gameObject(),
-                   "CLASSIC", Bold(40.0f, Color(0.75f, 0.8f, 1.0f, 1.0f)));
-    UiKit::AddText(UiKit::Pinned("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                 {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
-                       ->gameObject(),
-                   "SPECIAL", Bold(40.0f, GOLD));
+    AddText(UiKit::Pinned("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+                ->gameObject(),
+            "Classic", 40.0f, Color(0.75f, 0.8f, 1.0f, 1.0f), true, "shop.classic");
+    AddText(UiKit::Pinned("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+                ->gameObject(),
+            "Special", 40.0f, GOLD, true, "shop.special");
     // Items 0 and 9 show their picture when they start, and the selected one after them; made
     // first, they start first, so the preview ends on the selected skin.
     out.items.assign(BallSkins::COUNT, nullptr);
@@ -356,15 +336,18 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     // Bottom row: random unlock, extra coins, special skin.
     struct BottomButton {
         const char* name;
-        const char* label;
-        const char* note;
+        ButtonText label;
+        ButtonText note;
         Color color;
         float x;
     };
+    const ButtonText watchAd{"Watch an ad", "shop.watch_ad", {}};
     const BottomButton bottom[] = {
-        {"RandomUnlockButton", "RANDOM SKIN", "watch an ad", Color(0.18f, 0.65f, 0.38f, 1.0f), -350.0f},
-        {"ExtraCoinsButton", "FREE COINS", "watch an ad", Color(0.9f, 0.6f, 0.12f, 1.0f), 0.0f},
-        {"SpecialSkinButton", "SPECIAL SKIN", "500 coins", Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};
+        {"RandomUnlockButton", {"Random skin", "shop.random_skin", {}}, watchAd, Color(0.18f, 0.65f, 0.38f, 1.0f),
+         -350.0f},
+        {"ExtraCoinsButton", {"Free coins", "shop.free_coins", {}}, watchAd, Color(0.9f, 0.6f, 0.12f, 1.0f), 0.0f},
+        {"SpecialSkinButton", {"Special skin", "special.title", {}}, {"500 coins", "shop.price_coins", {"500"}},
+         Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};
     Button* buttons[3] = {};
     Transform* rects[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -381,23 +364,18 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     store->coinBar = out.coinBar;
 
     RectTransform* lock = UiKit::Stretched("SpecialSkinLock", rects[2]);
-    UiKit::AddImage(lock->gameObject(), RoundedPanel(),
-                    {.color = Color(0.24f, 0.14f, 0.34f, 1.0f)});  // hides the offer's label
-    UiKit::AddImage(UiKit::Pinned("SpecialSkinLockIcon", lock->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f},
-                                  {70.0f, 70.0f})
-                        ->gameObject(),
-                    Padlock(), {});
-    UiKit::AddText(UiKit::Spanning("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {40.0f, 0.0f},
-                                   {-90.0f, 0.0f})
-                       ->gameObject(),
-                   "LEVEL 25", Bold(40.0f, Color::White()));
+    UiKit::AddImage(lock->gameObject(), RoundedPanel(), {.color = Color(0.24f, 0.14f, 0.34f, 1.0f)});  // hides the offer's label
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinLockIcon", lock->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {70.0f, 70.0f}) ->gameObject(), Padlock(), {});
+    AddText(UiKit::Spanning("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {40.0f, 0.0f}, {-90.0f, 0.0f})
+                ->gameObject(),
+            "Level 25", 40.0f, Color::White(), true, "hud.level", {"25"});
     out.lockSpecialSkinBtn = lock->gameObject();
     store->lockSpecialSkinBtn = out.lockSpecialSkinBtn;
 
-    RectTransform* info =
-        UiKit::Pinned("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 240.0f}, {1000.0f, 110.0f});
+    RectTransform* info = UiKit::Pinned("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 240.0f}, {1000.0f, 110.0f});
     UiKit::AddImage(info->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.7f)});
-    Label("SpecialSkinInfoLabel", info->transform(), "Special skins unlock at level 25", 44.0f, Color::White());
+    Label("SpecialSkinInfoLabel", info->transform(), "Reach level 25 to unlock", 44.0f, Color::White(),
+          "special.locked_info");
     info->gameObject()->SetActive(false);
     out.infoTextSpecialUnlock = info->gameObject();
 
@@ -415,61 +393,44 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     out.specialSkinPopup = popup;
 
     RectTransform* window = UiKit::Centered("SpecialSkinWindow", panel->transform(), {0.0f, 0.0f}, {860.0f, 1200.0f});
-    UiKit::AddImage(window->gameObject(), RoundedPanel(),
-                    {.color = Color(0.2f, 0.14f, 0.34f, 1.0f), .takesTouches = true});
-    UiKit::AddImage(UiKit::Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(),
-                    {.color = GOLD});
-    UiKit::AddText(UiKit::Pinned("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f},
-                                 {760.0f, 110.0f})
-                       ->gameObject(),
-                   "SPECIAL SKIN", Bold(76.0f, GOLD));
-    UiKit::AddImage(
-        UiKit::Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(),
-        {.color = Color(1.0f, 0.85f, 0.4f, 0.25f)});
-    Image* skin = UiKit::AddImage(
-        UiKit::Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f})->gameObject(),
-        BallSkins::Icon(BallSkins::FIRST_SPECIAL), {});
+    UiKit::AddImage(window->gameObject(), RoundedPanel(), {.color = Color(0.2f, 0.14f, 0.34f, 1.0f), .takesTouches = true});
+    UiKit::AddImage(UiKit::Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(), {.color = GOLD});
+    AddText(UiKit::Pinned("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f}, {760.0f, 110.0f})
+                ->gameObject(),
+            "Special skin", 76.0f, GOLD, true, "special.title");
+    UiKit::AddImage(UiKit::Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(), {.color = Color(1.0f, 0.85f, 0.4f, 0.25f)});
+    Image* skin = UiKit::AddImage(UiKit::Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f}) ->gameObject(), BallSkins::Icon(BallSkins::FIRST_SPECIAL), {});
     skin->SetPreserveAspect(true);
     popup->skinImage = skin;
     popup->skinsSpecial = BallSkins::SpecialIcons();
 
-    RectTransform* balance = UiKit::Pinned("SpecialSkinCoinBar", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f},
-                                           {0.0f, -170.0f}, {300.0f, 80.0f});
+    RectTransform* balance = UiKit::Pinned("SpecialSkinCoinBar", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {300.0f, 80.0f});
     UiKit::AddImage(balance->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.4f)});
-    UiKit::AddImage(UiKit::Pinned("SpecialSkinCoinIcon", balance->transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
-                                  {14.0f, 0.0f}, {54.0f, 54.0f})
-                        ->gameObject(),
-                    Coin(), {});
-    out.specialCoinText = UiKit::AddText(UiKit::Spanning("SpecialSkinCoinText", balance->transform(), {0.0f, 0.0f},
-                                                         {1.0f, 1.0f}, {30.0f, 0.0f}, {-80.0f, 0.0f})
-                                             ->gameObject(),
-                                         "0", Bold(44.0f, GOLD));
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinCoinIcon", balance->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {54.0f, 54.0f}) ->gameObject(), Coin(), {});
+    out.specialCoinText = AddText(UiKit::Spanning("SpecialSkinCoinText", balance->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {30.0f, 0.0f}, {-80.0f, 0.0f})
+                                      ->gameObject(),
+                                  "0", 44.0f, GOLD);
 
-    out.specialBuyButton =
-        MakeButton("SpecialSkinBuyButton", window->transform(), AtFoot({0.0f, 190.0f}, {520.0f, 150.0f}),
-                   Color(0.2f, 0.7f, 0.35f, 1.0f), "", 0.0f);
+    out.specialBuyButton = MakeButton("SpecialSkinBuyButton", window->transform(),
+                                      AtFoot({0.0f, 190.0f}, {520.0f, 150.0f}), Color(0.2f, 0.7f, 0.35f, 1.0f), {},
+                                      0.0f);
     Transform* buyRect = out.specialBuyButton->transform();
-    UiKit::AddImage(UiKit::Pinned("SpecialSkinBuyCoin", buyRect->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {60.0f, 0.0f},
-                                  {80.0f, 80.0f})
-                        ->gameObject(),
-                    Coin(), {});
-    Text* price = UiKit::AddText(UiKit::Spanning("SpecialSkinPriceText", buyRect->transform(), {0.0f, 0.0f},
-                                                 {1.0f, 1.0f}, {50.0f, 0.0f}, {-160.0f, 0.0f})
-                                     ->gameObject(),
-                                 std::to_string(popup->unlockCoins), Bold(72.0f, Color::White()));
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinBuyCoin", buyRect->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {60.0f, 0.0f}, {80.0f, 80.0f}) ->gameObject(), Coin(), {});
+    Text* price = AddText(UiKit::Spanning("SpecialSkinPriceText", buyRect->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {50.0f, 0.0f}, {-160.0f, 0.0f})
+                              ->gameObject(),
+                          std::to_string(popup->unlockCoins), 72.0f, Color::White());
     popup->priceText = price;
     out.specialBuyButton->onClick.Add(popup, &game::SpecialSkinPopup::unlockCoinsButton);
 
-    Text* notEnough = UiKit::AddText(UiKit::Pinned("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f},
-                                                   {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
-                                         ->gameObject(),
-                                     "NOT ENOUGH COINS", Bold(50.0f, WARNING_COLOR));
+    Text* notEnough = AddText(UiKit::Pinned("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
+                                  ->gameObject(),
+                              "Not enough coins", 50.0f, WARNING_COLOR, true, "shop.not_enough_coins");
     notEnough->gameObject()->SetActive(false);
     popup->notEnoughCoins = notEnough->gameObject();
 
-    out.specialCloseButton =
-        MakeButton("SpecialSkinCloseButton", window->transform(), AtFoot({0.0f, 50.0f}, {360.0f, 110.0f}),
-                   Color(0.35f, 0.3f, 0.5f, 1.0f), "NO THANKS", 44.0f);
+    out.specialCloseButton = MakeButton("SpecialSkinCloseButton", window->transform(),
+                                        AtFoot({0.0f, 50.0f}, {360.0f, 110.0f}), Color(0.35f, 0.3f, 0.5f, 1.0f),
+                                        {"No thanks", "revive.no_thanks", {}}, 44.0f);
     Ref<GameObject> menuRef(menu);
     out.specialCloseButton->onClick.Add([menuRef] {
         if (GameObject* m = menuRef.Get()) m->SetActive(false);
