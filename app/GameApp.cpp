@@ -16,6 +16,7 @@
 #include "content/SharedAssets.h"
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -63,6 +64,33 @@ std::optional<ScreenRect> ParseSafeArea(const std::string& text) {
     return r;
 }
 
+// The assets root from --assets or beside the executable, holding every file the game cannot
+// do without. False, after one error line naming what is missing, when it is not there.
+bool FindAssets(const std::string& assetsOption) {
+    if (!assetsOption.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assetsOption, ec)) {
+            Log::Error("cannot find the game's files: " + assetsOption + " (--assets) is not a folder");
+            return false;
+        }
+        Assets::SetRoot(assetsOption);
+    } else if (const std::optional<std::string> found = AssetRoot::Find(Assets::ExecutableDir())) {
+        Assets::SetRoot(*found);
+    } else {
+        std::string lookedIn;
+        for (const std::string& candidate : AssetRoot::Candidates(Assets::ExecutableDir()))
+            lookedIn += (lookedIn.empty() ? "" : " or ") + candidate;
+        Log::Error("cannot find the game's files: no folder " + lookedIn + " (--assets DIR names one)");
+        return false;
+    }
+    const std::vector<std::string> missing = content::SharedAssets::MissingIndispensableFiles();
+    if (missing.empty()) return true;
+    std::string names;
+    for (const std::string& file : missing) names += (names.empty() ? "" : ", ") + file;
+    Log::Error("the game's files in " + Assets::Root() + " lack " + names);
+    return false;
+}
+
 // The scene named by --scene, or the first of the build list. False when there is no such scene.
 bool LoadFirstScene(const Options& options) {
     if (options.scene.empty()) return SceneManager::LoadScene(0);
@@ -98,7 +126,6 @@ GameApp::GameApp(Options o) : options(std::move(o)) {}
 
 bool GameApp::Prepare() {
     if (options.headless || !options.scriptFile.empty()) Log::SetConsoleToStdout(true);
-    if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(Application::persistentDataPath(), ec);
@@ -129,6 +156,7 @@ bool GameApp::Prepare() {
 
 int GameApp::Run() {
     if (!Prepare()) return 2;
+    if (!FindAssets(options.assetsDir)) return 1;
     if (!options.servicesFile.empty()) sdk::ServiceSettings::SetOverrideFile(options.servicesFile);
     if (options.analytics) {
         for (const auto& record : sdk::AnalyticsOutbox::Shared().All())

@@ -16,8 +16,8 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* LOCALES_FILE = "Localization/Locales.json";
-constexpr const char* ENGLISH_FILE = "Localization/en.json";
+constexpr const char* LOCALES_FILE = LocalizationSettings::LOCALES_FILE;
+constexpr const char* ENGLISH_FILE = LocalizationSettings::ENGLISH_FILE;
 
 struct State {
     std::optional<std::vector<Locale>> configured;
