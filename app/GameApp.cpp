@@ -203,6 +203,7 @@ int GameApp::RunGame() {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.vsync = !options.noVsync;
+        window.iconAsset = "Icons/ringfall-128.png";
         if (!platform.Init(window)) return 1;
     } else {
         runtime.AddSystem(&events);
