@@ -67,15 +67,12 @@ bool SdlWindow::Open(const WindowOptions& options) {
 void SdlWindow::SetIcon(const std::string& iconAsset) {
     const FileRead png = Assets::Read(iconAsset);
     if (!png) {
-        Log::Warning("SdlWindow: no window icon: " + Assets::Root() + "/" + iconAsset + ": " + png.Error());
+        Log::Warning("SdlWindow: no window icon: " + iconAsset + " " + png.Error());
         return;
     }
-    // Decoded as any image is, so its size is checked from the header first.
+    // Decoded as any image is, so its size is checked from the header first; a bad one says so in its own line.
     const std::shared_ptr<Texture2D> image = Texture2D::FromPng(png.Bytes(), iconAsset);
-    if (!image) {
-        Log::Warning("SdlWindow: no window icon: " + Assets::Root() + "/" + iconAsset + " is not a PNG");
-        return;
-    }
+    if (!image) return;
     // The texture's rows run bottom up; a window icon's run top down.
     const int width = image->width();
     const int height = image->height();
