@@ -11,6 +11,7 @@ set -euo pipefail
 if [ "${1:-}" = "--compare" ]; then
   [ $# -eq 3 ] || { echo "usage: $0 --compare DIR1 DIR2" >&2; exit 2; }
   status=0
+  shopt -s nullglob
   for f in "$2"/*.png; do
     name=$(basename "$f")
     if [ ! -f "$3/$name" ]; then echo "missing in $3: $name"; status=1
@@ -39,7 +40,9 @@ run() {
   local name=$1; shift
   sed "s|^shot \(.*\)|screenshot $OUT/\1.png|" > "$WORK/$name.script"
   echo quit >> "$WORK/$name.script"
-  if ! timeout 300 "$BIN" --seed 1 --data-dir "$WORK/data-$name" --script "$WORK/$name.script" "$@" \
+  # The shipped assets unless the scene names others (a later --assets wins).
+  if ! timeout 300 "$BIN" --seed 1 --assets "$ROOT/assets" --data-dir "$WORK/data-$name" \
+      --script "$WORK/$name.script" "$@" \
       > "$WORK/$name.log" 2>&1; then
     echo "screenshots: $name failed, its log:" >&2; tail -20 "$WORK/$name.log" >&2; exit 1
   fi
