@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unistd.h>
 
 #include "content/DevScene.h"
@@ -20,6 +18,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -171,14 +170,12 @@ int GameApp::RunGame() {
     std::unique_ptr<ScriptRunner> runner;
     Script script;
     if (!options.scriptFile.empty()) {
-        std::ifstream in(options.scriptFile);
-        if (!in) {
-            Log::Error("cannot read script " + options.scriptFile);
+        const FileRead file = RegularFile::Read(options.scriptFile, FileKind::Script);
+        if (!file) {
+            Log::Error("cannot read script " + options.scriptFile + ": " + file.Error());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParser::Result parsed = ScriptParser::Parse(text.str());
+        ScriptParser::Result parsed = ScriptParser::Parse(file.Text());
         if (!parsed.ok) {
             Log::Error(parsed.error);
             return 2;
@@ -206,6 +203,7 @@ int GameApp::RunGame() {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.vsync = !options.noVsync;
+        window.iconAsset = "Icons/ringfall-128.png";
         if (!platform.Init(window)) return 1;
     } else {
         runtime.AddSystem(&events);

@@ -14,6 +14,7 @@ PACKAGES=(
   libstb-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
   xvfb xauth sqlite3 sox strace time jq binutils
+  desktop-file-utils appstream dpkg-dev
   clang libclang-rt-dev
 )
 

@@ -44,14 +44,15 @@ std::string Lowered(const std::string& text) {
 std::vector<Locale> EnglishOnly() { return {Locale("en", "English")}; }
 
 std::vector<Locale> ReadLocaleList() {
-    const std::optional<std::string> text = engine::Assets::ReadText(LOCALES_FILE);
-    if (!text) {
-        Log::Error(std::string("Localization: cannot read ") + LOCALES_FILE + "; English only");
+    const engine::FileRead file = engine::Assets::Read(LOCALES_FILE);
+    if (!file) {
+        Log::Error(std::string("Localization: cannot read ") + LOCALES_FILE + ": " + file.Error() + "; English only");
         return EnglishOnly();
     }
+    const std::string text = file.Text();
     std::vector<Locale> locales;
     try {
-        const nlohmann::json root = nlohmann::json::parse(*text);
+        const nlohmann::json root = nlohmann::json::parse(text);
         const nlohmann::json& list = root.at("locales");
         if (!list.is_array() || list.empty()) throw std::runtime_error("\"locales\" must be a non-empty array");
         std::set<std::string> seen;
