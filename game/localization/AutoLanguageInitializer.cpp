@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/localization/DeviceLanguageCodes.h"
 #include "game/localization/LocaleKeys.h"
 #include "game/localization/LocaleText.h"
 #include "sdk/localization/LocalizationSettings.h"
@@ -40,13 +41,18 @@ Routine AutoLanguageInitializer::ChooseLocale() {
     };
 
     const bool chineseDevice = LocaleText::Contains(language, "chinese");
+    // A device language whose translation ships finds its locale by the language part of the
+    // code, so "pt-br" serves Portuguese and a regional "fr-CA" serves French.
+    const std::optional<std::string_view> deviceCode = DeviceLanguageCodes::Find(language);
+    const std::string_view deviceLanguage = deviceCode ? DeviceLanguageCodes::LanguagePart(*deviceCode) : "";
     for (int i = 0; i < count; ++i) {
         const sdk::Locale& locale = locales[static_cast<size_t>(i)];
         const std::string code = LocaleText::Lower(locale.code());
         const sdk::CultureInfo* culture = locale.culture();
         const bool matches = (chineseDevice && LocaleText::StartsWith(code, "zh")) ||
                              LocaleText::Contains(code, language) ||
-                             (culture && culture->twoLetterISOLanguageName == "zh" && chineseDevice);
+                             (culture && culture->twoLetterISOLanguageName == "zh" && chineseDevice) ||
+                             (!deviceLanguage.empty() && DeviceLanguageCodes::LanguagePart(code) == deviceLanguage);
         if (matches) {
             choose(i, locale);
             Log::Info("Matched locale: " + code);

@@ -1,36 +1,16 @@
 #include "game/localization/LocalizedImageLoader.h"
 
-#include <array>
-#include <utility>
-
 #include "engine/core/Log.h"
 #include "engine/platform/DeviceLanguage.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "game/localization/DeviceLanguageCodes.h"
 #include "game/localization/LocaleKeys.h"
 #include "game/localization/LocaleText.h"
 
 using namespace engine;
 
 namespace game {
-
-namespace {
-
-// Some names (bengali, farsi, filipino, serbian, swahili, tamil, urdu, zulu) are not device
-// languages the engine reports; their rows wait for a platform that does.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 34> LANGUAGE_CODES{{
-    {"arabic", "ar"},     {"bengali", "bn-bd"},   {"chinese", "zh-cn"},  {"czech", "cs"},
-    {"danish", "da"},     {"dutch", "nl"},        {"farsi", "fa"},       {"filipino", "tl"},
-    {"french", "fr"},     {"german", "de"},       {"greek", "el"},       {"hebrew", "he"},
-    {"hindi", "hi-in"},   {"hungarian", "hu"},    {"indonesian", "id"},  {"italian", "it"},
-    {"japanese", "ja"},   {"korean", "ko"},       {"norwegian", "nb-no"}, {"polish", "pl"},
-    {"portuguese", "pt-br"}, {"romanian", "ro"},  {"russian", "ru"},     {"serbian", "sr-latn-rs"},
-    {"spanish", "es"},    {"swahili", "sw"},      {"swedish", "sv"},     {"tamil", "ta"},
-    {"thai", "th"},       {"turkish", "tr"},      {"ukrainian", "uk"},   {"urdu", "ur"},
-    {"vietnamese", "vi"}, {"zulu", "zu"},
-}};
-
-}  // namespace
 
 void LocalizedImageLoader::Start() {
     spriteMap.clear();
@@ -54,9 +34,7 @@ std::string LocalizedImageLoader::GetSavedOrDeviceLanguageCode() const {
 }
 
 std::string LocalizedImageLoader::MatchSystemLanguageToLocaleCode(std::string_view languageName) {
-    for (const auto& [name, code] : LANGUAGE_CODES)
-        if (name == languageName) return std::string(code);
-    return "en";
+    return std::string(DeviceLanguageCodes::Find(languageName).value_or("en"));
 }
 
 }  // namespace game

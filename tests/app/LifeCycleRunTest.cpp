@@ -33,7 +33,9 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     testsupport::GameRun Run(const std::string& script, const std::string& name, bool headless = true) {
-        return testsupport::RunGame(script, root / name, "--seed 5", RINGFALL_BINARY, headless);
+        testsupport::GameCommand game;
+        game.headless = headless;
+        return testsupport::RunGameWith(game, script, root / name, "--seed 5");
     }
 
     fs::path root;

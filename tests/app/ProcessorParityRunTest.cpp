@@ -44,7 +44,9 @@ dump scene
 quit
 )";
     const testsupport::GameRun tested = testsupport::RunGame(script, root / "tested", "--seed 21");
-    const testsupport::GameRun reference = testsupport::RunGame(script, root / "reference", "--seed 21", ReferenceGame());
+    testsupport::GameCommand referenceGame;
+    referenceGame.binary = ReferenceGame();
+    const testsupport::GameRun reference = testsupport::RunGameWith(referenceGame, script, root / "reference", "--seed 21");
     fs::remove_all(root);
     ASSERT_EQ(tested.status, 0) << tested.out;
     ASSERT_EQ(reference.status, 0) << reference.out;

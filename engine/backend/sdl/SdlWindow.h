@@ -43,6 +43,8 @@ public:
     bool RecreateContext();
 
 private:
+    void SetIcon(const std::string& iconAsset);
+
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool isFullscreen = false;
