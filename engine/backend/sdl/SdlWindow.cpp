@@ -49,11 +49,8 @@ bool SdlWindow::Open(const WindowOptions& options) {
         return false;
     }
     isFullscreen = options.fullscreen;
-<<<<<<< HEAD
     vsync = options.vsync;
-=======
     if (!options.iconAsset.empty()) SetIcon(options.iconAsset);
->>>>>>> main
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("SdlWindow: ") + (version ? version : "unknown GL") + " on " +
