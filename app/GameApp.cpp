@@ -42,6 +42,9 @@
 #include "engine/script/ScriptRunner.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/LevelDatabase.h"
+#include "game/localization/LocaleKeys.h"
+#include "game/localization/LocaleText.h"
+#include "sdk/localization/LocalizationSettings.h"
 #include "sdk/AdvertOverlay.h"
 #include "sdk/Adverts.h"
 #include "sdk/AnalyticsOutbox.h"
@@ -90,6 +93,27 @@ std::function<int(int)> DevSceneLevelLoader() {
         SceneManager::LoadScene(content::DevScene::SCENE_NAME);
         return index;
     };
+}
+
+KeyCode ScriptKey(const std::string& name) {
+    if (name == "space") return KeyCode::Space;
+    if (name == "enter") return KeyCode::Return;
+    if (name == "back") return KeyCode::Back;
+    return KeyCode::Escape;
+}
+
+// The script's language command: the locale with that code, chosen and remembered as the
+// language button does.
+bool SelectLanguage(const std::string& code) {
+    const std::vector<sdk::Locale>& locales = sdk::LocalizationSettings::AvailableLocales();
+    for (size_t i = 0; i < locales.size(); ++i) {
+        if (game::LocaleText::Lower(locales[i].code()) != game::LocaleText::Lower(code)) continue;
+        sdk::LocalizationSettings::SetSelectedLocale(&locales[i]);
+        PlayerPrefs::SetInt(game::LocaleKeys::SELECTED_LOCALE_INDEX, static_cast<int>(i));
+        PlayerPrefs::Save();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -219,6 +243,16 @@ int GameApp::RunGame() {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);
+        };
+        hooks.key = [](const std::string& name, bool down) { Input::SetKey(ScriptKey(name), down); };
+        hooks.language = &SelectLanguage;
+        hooks.objectAt = [](float x, float y) {
+            const GameObject* hit = EventSystem::Raycast({x, static_cast<float>(Screen::height()) - y});
+            return hit ? hit->name() : std::string();
+        };
+        hooks.clickCount = [] { return EventSystem::Current() ? EventSystem::Current()->clickCount() : 0; };
+        hooks.lastClicked = [] {
+            return EventSystem::Current() ? EventSystem::Current()->lastClickedName() : std::string();
         };
         runner = std::make_unique<ScriptRunner>(std::move(script), std::move(hooks));
         runtime.AddSystem(runner.get());

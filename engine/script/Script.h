@@ -19,6 +19,8 @@ enum class ScriptCommandKind {
     DumpPrefs,   // dump prefs
     Screenshot,  // screenshot FILE
     Quit,        // quit
+    Key,         // key NAME: press a key (space, enter, escape, back) and release it on the next frame
+    Language,    // language CODE: switch to the locale with that code, as the language button would
 };
 
 struct ScriptCommand {
@@ -26,7 +28,7 @@ struct ScriptCommand {
     int line = 0;
     double number = 0.0;  // seconds, frame count, or the value of pref-int / pref-float
     float x = 0.0f, y = 0.0f;
-    std::string key;   // preference key, button name or file
+    std::string key;   // preference key, button name, key name, locale code or file
     std::string text;  // pref-str text
 };
 

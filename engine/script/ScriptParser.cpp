@@ -108,6 +108,15 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
             if (!need(2) || !ToDouble(w[1], x) || !ToDouble(w[2], y)) return fail("tap takes X Y in screen pixels");
             c.x = static_cast<float>(x);
             c.y = static_cast<float>(y);
+        } else if (cmd == "key") {
+            c.kind = ScriptCommandKind::Key;
+            if (!need(1) || (w[1] != "space" && w[1] != "enter" && w[1] != "escape" && w[1] != "back"))
+                return fail("key takes space, enter, escape or back");
+            c.key = std::string(w[1]);
+        } else if (cmd == "language") {
+            c.kind = ScriptCommandKind::Language;
+            if (!need(1)) return fail("language takes one locale code");
+            c.key = std::string(w[1]);
         } else if (cmd == "click") {
             c.kind = ScriptCommandKind::Click;
             if (!need(1)) return fail("click takes one object name");

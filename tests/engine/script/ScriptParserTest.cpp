@@ -53,6 +53,10 @@ TEST(ScriptParserTest, ABadLineNamesItsNumberAndRejectsTheWholeScript) {
         {"pref-int k 99999999999", 1, "script line 1: pref-int takes a 32-bit integer"},
         {"dump everything", 1, "script line 1: dump takes 'scene' or 'prefs'"},
         {"click", 1, "script line 1: click takes one object name"},
+        {"key", 1, "script line 1: key takes space, enter, escape or back"},
+        {"key home", 1, "script line 1: key takes space, enter, escape or back"},
+        {"language", 1, "script line 1: language takes one locale code"},
+        {"language fr de", 1, "script line 1: language takes one locale code"},
     };
     for (const Case& c : cases) {
         const auto r = ScriptParser::Parse(c.text);
