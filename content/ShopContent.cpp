@@ -287,15 +287,18 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
 
     RectTransform* priceRow = Rect(prefix + "Price", cell->transform(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
                                    {0.0f, 10.0f}, {0.0f, 56.0f});
+    // The price tag: the coin and the price, or FREE for the default ball (always owned, so it
+    // shows only where the owned labels are missing).
+    Transform* priceTag = Stretched(prefix + "PriceTag", priceRow->transform())->transform();
     if (skin == 0) {
-        Label(prefix + "FreeText", priceRow->transform(), "FREE", 38.0f, Color::White());
+        Label(prefix + "FreeText", priceTag, "FREE", 38.0f, Color::White());
     } else {
-        AddImage(Rect(prefix + "PriceCoin", priceRow->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                      {12.0f, 0.0f}, {40.0f, 40.0f})
+        AddImage(Rect(prefix + "PriceCoin", priceTag, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f},
+                      {40.0f, 40.0f})
                      ->gameObject(),
                  Coin(), Color::White());
-        RectTransform* priceText = Rect(prefix + "PriceText", priceRow->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
-                                        {0.5f, 0.5f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
+        RectTransform* priceText = Rect(prefix + "PriceText", priceTag, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
+                                        {22.0f, 0.0f}, {-50.0f, 0.0f});
         item->priceText = AddText(priceText->gameObject(), std::to_string(item->BallPrice), 40.0f, GOLD);
     }
 
@@ -304,9 +307,21 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     message->gameObject()->SetActive(false);
     item->notEnughCoin = message;
 
+    // An owned skin shows, in place of its price, that it can be picked, or that it is.
+    Text* ownedText = Label(prefix + "OwnedText", priceRow->transform(), "SELECT", 34.0f, Color::White());
+    Text* selectedText = Label(prefix + "SelectedText", priceRow->transform(), "SELECTED", 34.0f, SELECTED_COLOR);
+    ownedText->SetWrap(false);
+    selectedText->SetWrap(false);
+    GameObject* owned = ownedText->gameObject();
+    GameObject* selected = selectedText->gameObject();
+    owned->SetActive(false);
+    selected->SetActive(false);
     auto* selection = cell->gameObject()->AddComponent<game::SelectionMark>();
     selection->item = item;
     selection->mark = mark->gameObject();
+    selection->priceTag = priceTag->gameObject();
+    selection->ownedLabel = owned;
+    selection->selectedLabel = selected;
     return item;
 }
 
