@@ -7,6 +7,7 @@
 #include "content/DevScene.h"
 #include "content/GameplayTemplates.h"
 #include "content/LevelBackdrop.h"
+#include "content/PlatformServicesContent.h"
 #include "content/SharedAssets.h"
 #include "content/SkyBackground.h"
 #include "content/ShopContent.h"
@@ -42,8 +43,10 @@
 #include "game/services/AudioController.h"
 #include "game/shop/StoreManager.h"
 #include "game/ui/BackKeyDialog.h"
+#include "game/ui/KeyboardTap.h"
 #include "game/ui/PauseManager.h"
 #include "game/ui/PausePanel.h"
+#include "game/ui/ReviveCoinsOffer.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/SpriteController.h"
 #include "game/ui/UIController.h"
@@ -73,6 +76,7 @@ const Color PURPLE{0.56f, 0.36f, 0.95f, 1.0f};
 const Color GOLD{1.0f, 0.79f, 0.2f, 1.0f};
 const Color GREY{0.6f, 0.62f, 0.72f, 1.0f};
 const Color RED{0.92f, 0.3f, 0.32f, 1.0f};
+const Color WARNING{0.87f, 0.12f, 0.16f, 1.0f};
 const Color SHADE{0.05f, 0.04f, 0.12f, 1.0f};
 
 // ---- building blocks ----
@@ -367,6 +371,7 @@ void BuildHud(Interface& out, game::UIController* ui, Transform* menu) {
     GameObject* tapArea = Stretched("TapToPlayButton", tapLayer->transform())->gameObject();
     tapArea->AddComponent<Image>()->SetColor(Color::Clear());
     out.tapToPlay = tapArea->AddComponent<Button>();
+    tapArea->AddComponent<game::KeyboardTap>();
 
     // The run's HUD at the top: pause, coins, level progress and the score.
     Transform* hud = Stretched("Hud", menu)->transform();
@@ -491,8 +496,20 @@ void BuildGameOver(Interface& out, game::UIController* ui, Transform* root) {
         Label("ReviveCoinsLabel", coins, {-70.0f, 0.0f}, {380.0f, 160.0f}, "Revive", 66.0f, Color::White(), "revive.revive");
         AddImage(Centered("ReviveCoinsIcon", coins, {150.0f, 0.0f}, {86.0f, 86.0f})->gameObject(), CoinSprite(),
                  Color::White());
-        Label("ReviveCoinsPrice", coins, {235.0f, 0.0f}, {100.0f, 120.0f},
-              std::to_string(game::GameController::REVIVE_PRICE), 62.0f, Color::White());
+        // Too few coins: the button greys, its price turns red and a tap says why nothing happens.
+        auto* offerCoins = coins->gameObject()->AddComponent<game::ReviveCoinsOffer>();
+        offerCoins->buttonImage = coins->gameObject()->GetComponent<Image>();
+        offerCoins->buttonColor = BLUE;
+        offerCoins->unaffordableColor = GREY;
+        offerCoins->priceText = Label("ReviveCoinsPrice", coins, {235.0f, 0.0f}, {100.0f, 120.0f},
+                                      std::to_string(game::GameController::REVIVE_PRICE), 62.0f, Color::White());
+        offerCoins->priceColor = Color::White();
+        offerCoins->warningColor = WARNING;
+        Text* message = Label("ReviveNotEnoughCoins", offer, {0.0f, -392.0f}, {800.0f, 50.0f}, "Not enough coins",
+                              42.0f, WARNING, "shop.not_enough_coins");
+        message->gameObject()->SetActive(false);
+        offerCoins->notEnoughCoins = message->gameObject();
+        OnClick(out.reviveCoins, Call(offerCoins, &game::ReviveCoinsOffer::Tap));
     }
     ui->extraLifeCoinsBtn = out.reviveCoins->gameObject();
     Button* skip = PillButton("SkipButton", offer, {0.5f, 0.5f}, {0.0f, -465.0f}, {380.0f, 120.0f}, GREY, Icon::Play,
@@ -728,7 +745,6 @@ void WireFlow(game::GameController* flow, const Interface& in) {
     OnClick(in.retry, replay);
     OnClick(in.next, replay);
     OnClick(in.reviveAds, Call(flow, &game::GameController::ReviveAdsButton));
-    OnClick(in.reviveCoins, Call(flow, &game::GameController::coinsRevive));
     OnClick(in.settingsToggle, Call(flow, &game::GameController::ShowHideBar));
     OnClick(in.rateUs, Call(flow, &game::GameController::_onClickRateUs));
     OnClick(in.rateGreat, Call(flow, &game::GameController::_onClickGreat));
@@ -790,6 +806,8 @@ void GameScene::Build(Scene&) {
     flow->ThankYouPanel = ui.thankYouPanel;
     flow->SpecialSkinPanel = ui.specialSkinMenu;
     flow->Balls = BallSkins::All();
+    // Made once per scene load, so the game-data event goes out once per run.
+    AddSendEventLog(flowObject);
     ui.thankYouPanel->SetActive(false);
     WireFlow(flow, ui);
 }
