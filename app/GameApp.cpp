@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unistd.h>
 
 #include "content/DevScene.h"
 #include "content/SharedAssets.h"
 #include "content/GameContent.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -64,6 +64,33 @@ std::optional<ScreenRect> ParseSafeArea(const std::string& text) {
     if (std::sscanf(text.c_str(), "%f,%f,%f,%f%c", &r.x, &r.y, &r.width, &r.height, &tail) != 4) return std::nullopt;
     if (r.width <= 0 || r.height <= 0) return std::nullopt;
     return r;
+}
+
+// The assets root from --assets or beside the executable, holding every file the game cannot
+// do without. False, after one error line naming what is missing, when it is not there.
+bool FindAssets(const std::string& assetsOption) {
+    if (!assetsOption.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(assetsOption, ec)) {
+            Log::Error("cannot find the game's files: " + assetsOption + " (--assets) is not a folder");
+            return false;
+        }
+        Assets::SetRoot(assetsOption);
+    } else if (const std::optional<std::string> found = AssetRoot::Find(Assets::ExecutableDir())) {
+        Assets::SetRoot(*found);
+    } else {
+        std::string lookedIn;
+        for (const std::string& candidate : AssetRoot::Candidates(Assets::ExecutableDir()))
+            lookedIn += (lookedIn.empty() ? "" : " or ") + candidate;
+        Log::Error("cannot find the game's files: no folder " + lookedIn + " (--assets DIR names one)");
+        return false;
+    }
+    const std::vector<std::string> missing = content::SharedAssets::MissingIndispensableFiles();
+    if (missing.empty()) return true;
+    std::string names;
+    for (const std::string& file : missing) names += (names.empty() ? "" : ", ") + file;
+    Log::Error("the game's files in " + Assets::Root() + " lack " + names);
+    return false;
 }
 
 // The scene named by --scene, or the first of the build list. False when there is no such scene.
@@ -122,7 +149,6 @@ GameApp::GameApp(Options o) : options(std::move(o)) {}
 
 bool GameApp::Prepare() {
     if (options.headless || !options.scriptFile.empty()) Log::SetConsoleToStdout(true);
-    if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(Application::persistentDataPath(), ec);
@@ -153,6 +179,7 @@ bool GameApp::Prepare() {
 
 int GameApp::Run() {
     if (!Prepare()) return 2;
+    if (!FindAssets(options.assetsDir)) return 1;
     if (!options.servicesFile.empty()) sdk::ServiceSettings::SetOverrideFile(options.servicesFile);
     if (options.analytics) {
         for (const auto& record : sdk::AnalyticsOutbox::Shared().All())
@@ -167,14 +194,12 @@ int GameApp::RunGame() {
     std::unique_ptr<ScriptRunner> runner;
     Script script;
     if (!options.scriptFile.empty()) {
-        std::ifstream in(options.scriptFile);
-        if (!in) {
-            Log::Error("cannot read script " + options.scriptFile);
+        const FileRead file = RegularFile::Read(options.scriptFile, FileKind::Script);
+        if (!file) {
+            Log::Error("cannot read script " + options.scriptFile + ": " + file.Error());
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParser::Result parsed = ScriptParser::Parse(text.str());
+        ScriptParser::Result parsed = ScriptParser::Parse(file.Text());
         if (!parsed.ok) {
             Log::Error(parsed.error);
             return 2;
@@ -202,6 +227,7 @@ int GameApp::RunGame() {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.vsync = !options.noVsync;
+        window.iconAsset = "Icons/ringfall-128.png";
         if (!platform.Init(window)) return 1;
     } else {
         runtime.AddSystem(&events);

@@ -33,7 +33,8 @@ std::string Options::HelpText() {
            "  --frames N             stop after N frames\n"
            "  --seed N               make every random draw repeatable\n"
            "  --data-dir DIR         keep saved state in DIR (default $XDG_DATA_HOME/ringfall)\n"
-           "  --assets DIR           read the game's files from DIR (default: the assets/ folder)\n"
+           "  --assets DIR           read the game's files from DIR (default: share/ringfall beside\n"
+           "                         the program, else PREFIX/share/ringfall for PREFIX/bin)\n"
            "  --size WxH             window size in points (default 540x960)\n"
            "  --no-vsync             do not wait for the display between frames\n"
            "  --screenshot FILE      write a PNG of the last frame (use with --frames)\n"
@@ -51,7 +52,13 @@ std::string Options::HelpText() {
            "  --ads earned|never|nofill  what the sample adverts do: earn the reward (default),\n"
            "                         never earn it, or have nothing to show\n"
            "  --services FILE        read service stand-in settings from FILE over the shipped\n"
-           "                         ones (see docs/services.md)\n";
+           "                         ones (see docs/services.md)\n"
+           "\n"
+           "Exit status:\n"
+           "  0  the game ran and ended (quit, the end of a script, --frames, --autoplay)\n"
+           "  1  the game could not run: its files are missing, no window could open, or the\n"
+           "     bot found nothing to play\n"
+           "  2  a bad command line: an unknown option or value, a bad script, an unknown --scene\n";
 }
 
 Options Options::Parse(int argc, char** argv) {

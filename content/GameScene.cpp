@@ -10,6 +10,7 @@
 #include "content/PlatformServicesContent.h"
 #include "content/SharedAssets.h"
 #include "content/SkyBackground.h"
+#include "content/TableText.h"
 #include "content/ShopContent.h"
 #include "content/UiArt.h"
 #include "engine/core/GameObject.h"
@@ -38,7 +39,6 @@
 #include "game/gameplay/PlayerHitParticle.h"
 #include "game/gameplay/RingLayout.h"
 #include "game/localization/ChangeLocalButton.h"
-#include "game/localization/FixRTLRuntimeUIText.h"
 #include "game/persistence/ProjectData.h"
 #include "game/services/AudioController.h"
 #include "game/shop/StoreManager.h"
@@ -51,7 +51,6 @@
 #include "game/ui/SpriteController.h"
 #include "game/ui/UIController.h"
 #include "sdk/AdvertOverlay.h"
-#include "sdk/localization/LocalizeStringEvent.h"
 #include "tween/Tweens.h"
 
 namespace content {
@@ -110,19 +109,6 @@ Image* AddImage(GameObject* object, const std::shared_ptr<Sprite>& sprite, const
     return image;
 }
 
-// A table text: the English text now, the selected language's once the package has read it.
-void Localize(Text* text, const std::string& key, const std::vector<std::string>& arguments = {}) {
-    GameObject* object = text->gameObject();
-    auto* localize = object->AddComponent<sdk::LocalizeStringEvent>();
-    Ref<Text> target(text);
-    localize->onUpdateString.Add([target](const std::string& s) {
-        if (Text* t = target.Get()) t->SetText(s);
-    });
-    object->AddComponent<game::FixRTLRuntimeUIText>();
-    if (!arguments.empty()) localize->SetArguments(arguments);
-    localize->SetKey(key);
-}
-
 Text* AddText(GameObject* object, const std::string& content, float size, const Color& color, bool bold = true,
               const std::string& key = "") {
     auto* text = object->AddComponent<Text>();
@@ -133,7 +119,7 @@ Text* AddText(GameObject* object, const std::string& content, float size, const 
     text->SetAlignment(TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
     text->SetWrap(false);
-    if (!key.empty()) Localize(text, key);
+    if (!key.empty()) TableText::Localize(text, key);
     return text;
 }
 
@@ -411,7 +397,7 @@ void BuildHud(Interface& out, game::UIController* ui, Transform* menu) {
     Text* caption = Label("MenuLevelCaption", levelRow->transform(), {-60.0f, 0.0f}, {240.0f, 100.0f}, "Level ", 62.0f,
                           Color::White());
     caption->SetAlignment(TextAnchor::MiddleRight);
-    Localize(caption, "hud.level", {""});
+    TableText::Localize(caption, "hud.level", {""});
     ui->LevelNumText = Label("LevelNumText", levelRow->transform(), {150.0f, 0.0f}, {140.0f, 100.0f}, "1", 66.0f,
                              Color::White());
     ui->LevelNumText->SetAlignment(TextAnchor::MiddleLeft);
@@ -485,7 +471,7 @@ void BuildGameOver(Interface& out, game::UIController* ui, Transform* root) {
     AddImage(Centered("ReviveClockIcon", clock->transform(), {0.0f, 0.0f}, {120.0f, 120.0f})->gameObject(),
              UiArt::IconSprite(Icon::Retry), Color::White());
     Text* timer = Label("ReviveTimerText", offer, {0.0f, 80.0f}, {800.0f, 100.0f}, "Time Left: 5", 68.0f, INK);
-    Localize(timer, "revive.time_left", {"5"});
+    TableText::Localize(timer, "revive.time_left", {"5"});
     ui->reviveTimer = timer;
     out.reviveAds = PillButton("ReviveAdsButton", offer, {0.5f, 0.5f}, {0.0f, -90.0f}, {640.0f, 170.0f}, ORANGE,
                                Icon::Video, true, "Revive", 66.0f, "revive.revive");
@@ -569,8 +555,8 @@ void BuildSettings(Interface& out, game::UIController* ui, Transform* root) {
         {"ShareButton", Icon::Share, "Share", "settings.share", GREEN, &out.share},
         {"PrivacyButton", Icon::Play, "Privacy policy", "settings.privacy_policy", PURPLE, &out.privacy},
         {"TermsButton", Icon::Play, "Terms", "settings.terms", PURPLE, &out.terms},
-        {"MoreGamesButton", Icon::Gift, "More games", "", BLUE, &out.moreGames},
-        {"FacebookButton", Icon::Share, "Share on Facebook", "", BLUE, &out.facebook},
+        {"MoreGamesButton", Icon::Gift, "More games", "settings.more_games", BLUE, &out.moreGames},
+        {"FacebookButton", Icon::Share, "Share on Facebook", "settings.share_facebook", BLUE, &out.facebook},
         {"UpdateButton", Icon::Retry, "Update", "update.update", GREY, &out.update},
         {"ResetButton", Icon::Close, "Reset", "settings.reset", RED, &reset},
     };
@@ -688,7 +674,8 @@ void BuildShopPanels(Interface& out, game::UIController* ui, RectTransform* root
     if (!shop.storeMenu) {
         // No shop content: the shop button opens an empty panel with a way back.
         GameObject* empty = Veil("StoreMenu", root->transform(), 0.9f);
-        Label("StoreMenuEmptyText", empty->transform(), {0.0f, 0.0f}, {900.0f, 120.0f}, "Shop", 80.0f, Color::White());
+        Label("StoreMenuEmptyText", empty->transform(), {0.0f, 0.0f}, {900.0f, 120.0f}, "Shop", 80.0f, Color::White(),
+              "shop.title");
         out.shopClose = RoundButton("ShopCloseButton", empty->transform(), {1.0f, 1.0f}, {-100.0f, -100.0f}, 120.0f,
                                     GREY, Icon::Close);
         ui->StoreMenu = empty;

@@ -1,5 +1,7 @@
 #include "content/PlatformServicesContent.h"
 
+#include "content/TableText.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -31,23 +33,25 @@ RectTransform* Rect(const std::string& name, GameObject* parent, glm::vec2 posit
     return rect;
 }
 
-Text* Label(const std::string& name, GameObject* parent, const std::string& content, float size, glm::vec2 position,
-            glm::vec2 box, const Color& color) {
+// A string-table text: `content` is the English shown until the tables are read.
+Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key,
+            float size, glm::vec2 position, glm::vec2 box, const Color& color) {
     Text* text = Rect(name, parent, position, box)->gameObject()->AddComponent<Text>();
     text->SetText(content);
     text->SetFontSize(size);
     text->SetAlignment(TextAnchor::MiddleCenter);
     text->SetColor(color);
     text->SetRaycastTarget(false);
+    TableText::Localize(text, key);
     return text;
 }
 
-Button* LabelledButton(const std::string& name, GameObject* parent, const std::string& label, glm::vec2 position,
-                       glm::vec2 size, const Color& color) {
+Button* LabelledButton(const std::string& name, GameObject* parent, const std::string& label, const std::string& key,
+                       glm::vec2 position, glm::vec2 size, const Color& color) {
     GameObject* g = Rect(name, parent, position, size)->gameObject();
     g->AddComponent<Image>()->SetColor(color);
     Button* button = g->AddComponent<Button>();
-    Label("Label", g, label, 44.0f, {0.0f, 0.0f}, size, Color::White());
+    Label("Label", g, label, key, 44.0f, {0.0f, 0.0f}, size, Color::White());
     return button;
 }
 
@@ -87,25 +91,25 @@ GameObject* AddConsentPanel(int sortingOrder) {
     panel->AddComponent<Image>()->SetColor({0.12f, 0.13f, 0.18f, 1.0f});
 
     const Color ink = Color::White();
-    Label("Title", panel, "Privacy", 64.0f, {0.0f, 320.0f}, {820.0f, 110.0f}, ink)->SetBold(true);
+    Label("Title", panel, "Privacy", "privacy.title", 64.0f, {0.0f, 320.0f}, {820.0f, 110.0f}, ink)->SetBold(true);
     Label("Body", panel,
-          "Ringfall can use data about this device for analytics and personalised adverts. "
+          "Ringfall can use data about this device for analytics and personalised ads. "
           "You can change your choice here at any time.",
-          40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink);
+          "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink);
 
-    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised adverts: ON", 44.0f, {0.0f, -10.0f},
-                              {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
+    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised ads: on", "consent.granted", 44.0f,
+                              {0.0f, -10.0f}, {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
                             ->gameObject();
-    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised adverts: OFF", 44.0f, {0.0f, -10.0f},
-                               {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
+    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised ads: off", "consent.denied", 44.0f,
+                               {0.0f, -10.0f}, {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
                              ->gameObject();
 
-    Button* turnOn = LabelledButton("ConsentTurnOnButton", panel, "Turn on", {-200.0f, -200.0f}, {360.0f, 130.0f},
-                                    {0.2f, 0.6f, 0.3f, 1.0f});
-    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", {-200.0f, -200.0f},
-                                     {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
-    Button* close = LabelledButton("ConsentCloseButton", panel, "Close", {200.0f, -200.0f}, {360.0f, 130.0f},
-                                   {0.35f, 0.37f, 0.45f, 1.0f});
+    Button* turnOn = LabelledButton("ConsentTurnOnButton", panel, "Turn on", "consent.turn_on", {-200.0f, -200.0f},
+                                    {360.0f, 130.0f}, {0.2f, 0.6f, 0.3f, 1.0f});
+    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", "consent.turn_off",
+                                     {-200.0f, -200.0f}, {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
+    Button* close = LabelledButton("ConsentCloseButton", panel, "Close", "common.close", {200.0f, -200.0f},
+                                   {360.0f, 130.0f}, {0.35f, 0.37f, 0.45f, 1.0f});
 
     script->consentCanvas = canvasObject;
     script->turnOnBtn = turnOn->gameObject();

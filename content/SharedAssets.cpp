@@ -1,7 +1,10 @@
 #include "content/SharedAssets.h"
 
+#include "engine/core/Assets.h"
 #include "game/gameplay/LevelDatabase.h"
 #include "game/persistence/ProjectData.h"
+#include "game/persistence/ProjectSettings.h"
+#include "sdk/localization/LocalizationSettings.h"
 
 namespace content {
 
@@ -17,6 +20,19 @@ std::shared_ptr<game::ProjectData> SharedAssets::Project() {
         return loaded ? loaded : std::make_shared<game::ProjectData>();
     }();
     return project;
+}
+
+std::vector<std::string> SharedAssets::IndispensableFiles() {
+    return {game::LevelDatabase::DEFAULT_ASSET_PATH, PROJECT_DATA_PATH,
+            std::string("Resources/") + game::ProjectSettings::FILE_NAME + ".txt",
+            sdk::LocalizationSettings::LOCALES_FILE, sdk::LocalizationSettings::ENGLISH_FILE};
+}
+
+std::vector<std::string> SharedAssets::MissingIndispensableFiles() {
+    std::vector<std::string> missing;
+    for (const std::string& file : IndispensableFiles())
+        if (!engine::Assets::Exists(file)) missing.push_back(file);
+    return missing;
 }
 
 std::jthread SharedAssets::LoadInBackground() {

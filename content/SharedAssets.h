@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace game {
 class LevelDatabase;
@@ -20,6 +22,13 @@ public:
     static std::jthread LoadInBackground();
 
     static constexpr const char* PROJECT_DATA_PATH = "Resources/ProjectData.json";
+
+    // The shipped files the game has no sensible stand-in for (the levels, the settings, the
+    // locale list and the English texts every other table falls back on): without one of
+    // them the game does not start. Every other file falls back on its own.
+    static std::vector<std::string> IndispensableFiles();
+    // Those of them the assets root lacks, in the order above.
+    static std::vector<std::string> MissingIndispensableFiles();
 };
 
 }  // namespace content

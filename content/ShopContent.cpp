@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/BallSkins.h"
+#include "content/TableText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
@@ -193,39 +194,49 @@ Image* AddImage(GameObject* object, std::shared_ptr<Sprite> sprite, const Color&
     return image;
 }
 
+// A label; with a key it shows that string-table text (`arguments` fill its {0}, {1}, ...).
 Text* AddText(GameObject* object, const std::string& text, float size, const Color& color, bool bold = true,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
+              const std::string& key = "", const std::vector<std::string>& arguments = {}) {
     auto* label = object->AddComponent<Text>();
     label->SetText(text);
     label->SetFontSize(size);
     label->SetColor(color);
     label->SetBold(bold);
-    label->SetAlignment(alignment);
+    label->SetAlignment(TextAnchor::MiddleCenter);
     label->SetRaycastTarget(false);
+    if (!key.empty()) TableText::Localize(label, key, arguments);
     return label;
 }
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, const Color& color) {
-    return AddText(Stretched(name, parent)->gameObject(), text, size, color);
+Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, const Color& color,
+            const std::string& key = "") {
+    return AddText(Stretched(name, parent)->gameObject(), text, size, color, true, key);
 }
+
+struct ButtonText {
+    std::string text;
+    std::string key;
+    std::vector<std::string> arguments;
+};
 
 // A rounded button with a label and, under it, a smaller note; they take no touches.
 Button* MakeButton(const std::string& name, Transform* parent, RectTransform*& rectOut, const Color& color,
-                   const std::string& label, float labelSize, const std::string& note = "") {
+                   const ButtonText& label, float labelSize, const ButtonText& note = {}) {
     RectTransform* rect = RectTransform::Of(GameObject::Create(name, parent));
     rectOut = rect;
     AddImage(rect->gameObject(), RoundedPanel(), color, true);
     auto* button = rect->gameObject()->AddComponent<Button>();
-    if (!label.empty() && note.empty()) Label(name + "Label", rect->transform(), label, labelSize, Color::White());
-    if (!label.empty() && !note.empty()) {
+    if (!label.text.empty() && note.text.empty())
+        Label(name + "Label", rect->transform(), label.text, labelSize, Color::White(), label.key);
+    if (!label.text.empty() && !note.text.empty()) {
         AddText(Rect(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f},
                      {-16.0f, 0.0f})
                     ->gameObject(),
-                label, labelSize, Color::White());
+                label.text, labelSize, Color::White(), true, label.key, label.arguments);
         AddText(Rect(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.5f, 0.5f}, {0.0f, 8.0f},
                      {-16.0f, 0.0f})
                     ->gameObject(),
-                note, labelSize * 0.7f, Color(1.0f, 1.0f, 1.0f, 0.85f), false);
+                note.text, labelSize * 0.7f, Color(1.0f, 1.0f, 1.0f, 0.85f), false, note.key, note.arguments);
     }
     return button;
 }
@@ -291,7 +302,7 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     // shows only where the owned labels are missing).
     Transform* priceTag = Stretched(prefix + "PriceTag", priceRow->transform())->transform();
     if (skin == 0) {
-        Label(prefix + "FreeText", priceTag, "FREE", 38.0f, Color::White());
+        Label(prefix + "FreeText", priceTag, "Free", 38.0f, Color::White(), "shop.free");
     } else {
         AddImage(Rect(prefix + "PriceCoin", priceTag, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f},
                       {40.0f, 40.0f})
@@ -303,13 +314,15 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     }
 
     // Every item has its own message; they all show at the same place under the preview.
-    Text* message = Label(prefix + "NotEnoughCoins", messages, "NOT ENOUGH COINS", 48.0f, WARNING_COLOR);
+    Text* message =
+        Label(prefix + "NotEnoughCoins", messages, "Not enough coins", 48.0f, WARNING_COLOR, "shop.not_enough_coins");
     message->gameObject()->SetActive(false);
     item->notEnughCoin = message;
 
     // An owned skin shows, in place of its price, that it can be picked, or that it is.
-    Text* ownedText = Label(prefix + "OwnedText", priceRow->transform(), "SELECT", 34.0f, Color::White());
-    Text* selectedText = Label(prefix + "SelectedText", priceRow->transform(), "SELECTED", 34.0f, SELECTED_COLOR);
+    Text* ownedText = Label(prefix + "OwnedText", priceRow->transform(), "Select", 34.0f, Color::White(), "shop.select");
+    Text* selectedText =
+        Label(prefix + "SelectedText", priceRow->transform(), "Selected", 34.0f, SELECTED_COLOR, "shop.selected");
     ownedText->SetWrap(false);
     selectedText->SetWrap(false);
     GameObject* owned = ownedText->gameObject();
@@ -335,7 +348,7 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
 
     // Top bar: close, title, coin counter.
     RectTransform* closeRect = nullptr;
-    out.closeButton = MakeButton("ShopCloseButton", root, closeRect, Color(0.3f, 0.32f, 0.45f, 1.0f), "", 0.0f);
+    out.closeButton = MakeButton("ShopCloseButton", root, closeRect, Color(0.3f, 0.32f, 0.45f, 1.0f), {}, 0.0f);
     closeRect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     closeRect->SetAnchoredPosition({100.0f, -95.0f});
     closeRect->SetSizeDelta({120.0f, 120.0f});
@@ -343,7 +356,7 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
              Color::White());
     AddText(Rect("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})
                 ->gameObject(),
-            "SHOP", 84.0f, Color::White());
+            "Shop", 84.0f, Color::White(), true, "shop.title");
     RectTransform* bar = Rect("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f},
                               {300.0f, 100.0f});
     AddImage(bar->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.45f));
@@ -375,11 +388,11 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     AddText(Rect("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
                  {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
                 ->gameObject(),
-            "CLASSIC", 40.0f, Color(0.75f, 0.8f, 1.0f, 1.0f));
+            "Classic", 40.0f, Color(0.75f, 0.8f, 1.0f, 1.0f), true, "shop.classic");
     AddText(Rect("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
                  {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
                 ->gameObject(),
-            "SPECIAL", 40.0f, GOLD);
+            "Special", 40.0f, GOLD, true, "shop.special");
     // Items 0 and 9 show their picture when they start, and the selected one after them; made
     // first, they start first, so the preview ends on the selected skin.
     out.items.assign(BallSkins::COUNT, nullptr);
@@ -393,15 +406,18 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     // Bottom row: random unlock, extra coins, special skin.
     struct BottomButton {
         const char* name;
-        const char* label;
-        const char* note;
+        ButtonText label;
+        ButtonText note;
         Color color;
         float x;
     };
+    const ButtonText watchAd{"Watch an ad", "shop.watch_ad", {}};
     const BottomButton bottom[] = {
-        {"RandomUnlockButton", "RANDOM SKIN", "watch an ad", Color(0.18f, 0.65f, 0.38f, 1.0f), -350.0f},
-        {"ExtraCoinsButton", "FREE COINS", "watch an ad", Color(0.9f, 0.6f, 0.12f, 1.0f), 0.0f},
-        {"SpecialSkinButton", "SPECIAL SKIN", "500 coins", Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};
+        {"RandomUnlockButton", {"Random skin", "shop.random_skin", {}}, watchAd, Color(0.18f, 0.65f, 0.38f, 1.0f),
+         -350.0f},
+        {"ExtraCoinsButton", {"Free coins", "shop.free_coins", {}}, watchAd, Color(0.9f, 0.6f, 0.12f, 1.0f), 0.0f},
+        {"SpecialSkinButton", {"Special skin", "special.title", {}}, {"500 coins", "shop.price_coins", {"500"}},
+         Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};
     Button* buttons[3] = {};
     RectTransform* rects[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -428,14 +444,15 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     AddText(Rect("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {40.0f, 0.0f},
                  {-90.0f, 0.0f})
                 ->gameObject(),
-            "LEVEL 25", 40.0f, Color::White());
+            "Level 25", 40.0f, Color::White(), true, "hud.level", {"25"});
     out.lockSpecialSkinBtn = lock->gameObject();
     store->lockSpecialSkinBtn = out.lockSpecialSkinBtn;
 
     RectTransform* info = Rect("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
                                {0.0f, 240.0f}, {1000.0f, 110.0f});
     AddImage(info->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.7f));
-    Label("SpecialSkinInfoLabel", info->transform(), "Special skins unlock at level 25", 44.0f, Color::White());
+    Label("SpecialSkinInfoLabel", info->transform(), "Reach level 25 to unlock", 44.0f, Color::White(),
+          "special.locked_info");
     info->gameObject()->SetActive(false);
     out.infoTextSpecialUnlock = info->gameObject();
 
@@ -458,7 +475,7 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     AddText(Rect("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f},
                  {760.0f, 110.0f})
                 ->gameObject(),
-            "SPECIAL SKIN", 76.0f, GOLD);
+            "Special skin", 76.0f, GOLD, true, "special.title");
     AddImage(Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(),
              Color(1.0f, 0.85f, 0.4f, 0.25f));
     Image* skin = AddImage(Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f})
@@ -482,7 +499,7 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
 
     RectTransform* buyRect = nullptr;
     out.specialBuyButton = MakeButton("SpecialSkinBuyButton", window->transform(), buyRect,
-                                      Color(0.2f, 0.7f, 0.35f, 1.0f), "", 0.0f);
+                                      Color(0.2f, 0.7f, 0.35f, 1.0f), {}, 0.0f);
     buyRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     buyRect->SetPivot({0.5f, 0.0f});
     buyRect->SetAnchoredPosition({0.0f, 190.0f});
@@ -501,13 +518,13 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     Text* notEnough = AddText(Rect("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f}, {0.5f, 0.0f},
                                    {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
                                   ->gameObject(),
-                              "NOT ENOUGH COINS", 50.0f, WARNING_COLOR);
+                              "Not enough coins", 50.0f, WARNING_COLOR, true, "shop.not_enough_coins");
     notEnough->gameObject()->SetActive(false);
     popup->notEnoughCoins = notEnough->gameObject();
 
     RectTransform* closeRect = nullptr;
     out.specialCloseButton = MakeButton("SpecialSkinCloseButton", window->transform(), closeRect,
-                                        Color(0.35f, 0.3f, 0.5f, 1.0f), "NO THANKS", 44.0f);
+                                        Color(0.35f, 0.3f, 0.5f, 1.0f), {"No thanks", "revive.no_thanks", {}}, 44.0f);
     closeRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     closeRect->SetPivot({0.5f, 0.0f});
     closeRect->SetAnchoredPosition({0.0f, 50.0f});

@@ -10,10 +10,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
-  libfreetype-dev libfontconfig-dev libfribidi-dev libcurl4-openssl-dev
+  libfreetype-dev libfontconfig-dev libfribidi-dev libharfbuzz-dev libthai-dev libcurl4-openssl-dev
   libstb-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
   xvfb xauth sqlite3 sox strace time jq binutils
+  desktop-file-utils appstream dpkg-dev
   clang libclang-rt-dev
 )
 

@@ -1,22 +1,19 @@
 #include "sdk/CrashReporter.h"
 
-#include <execinfo.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "sdk/AnalyticsOutbox.h"
+#include "sdk/CrashStack.h"
 
 namespace sdk {
 
@@ -25,7 +22,6 @@ namespace {
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int SIGNAL_COUNT = sizeof(FATAL_SIGNALS) / sizeof(FATAL_SIGNALS[0]);
 constexpr std::size_t HEADER_CAPACITY = 1024;
-constexpr int MAX_FRAMES = 64;
 constexpr const char* TITLE = "Ringfall crash report\n";
 
 // Everything the handler touches: plain memory set up beforehand, so that the handler only
@@ -46,17 +42,7 @@ std::string reporterUserId;
 std::string reporterDir;
 bool collectionEnabled = false;
 
-void WriteAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = write(fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        data += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
-void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
+void WriteText(int fd, const char* text) { CrashStack::WriteAll(fd, text, std::strlen(text)); }
 
 const char* SignalName(int sig) {
     switch (sig) {
@@ -83,16 +69,14 @@ void OnFatalSignal(int sig) {
         std::size_t at = 8;
         while (n > 0) line[at++] = digits[--n];
         line[at++] = ' ';
-        WriteAll(fd, TITLE, std::strlen(TITLE));
-        WriteAll(fd, line, at);
+        CrashStack::WriteAll(fd, TITLE, std::strlen(TITLE));
+        CrashStack::WriteAll(fd, line, at);
         WriteText(fd, SignalName(sig));
-        WriteAll(fd, "\n", 1);
+        CrashStack::WriteAll(fd, "\n", 1);
         const int which = handler.currentHeader.load(std::memory_order_relaxed);
-        WriteAll(fd, handler.headers[which], handler.headerLengths[which]);
+        CrashStack::WriteAll(fd, handler.headers[which], handler.headerLengths[which]);
         WriteText(fd, "backtrace:\n");
-        void* frames[MAX_FRAMES];
-        const int count = backtrace(frames, MAX_FRAMES);
-        backtrace_symbols_fd(frames, count, fd);
+        CrashStack::Write(fd);
     }
     // End the process the way the signal would have, so a debugger or the shell sees it.
     signal(sig, SIG_DFL);
@@ -112,15 +96,13 @@ void Install() {
     std::error_code ec;
     std::filesystem::create_directories(reporterDir, ec);
     const std::string path = reporterDir + "/" + CrashReporter::FILE_NAME;
-    handler.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string error;
+    handler.fd = engine::RegularFile::OpenForWriting(path, false, 0644, error);
     if (handler.fd < 0) {
-        engine::Log::Warning("CrashReporter: cannot open " + path + ": " + std::strerror(errno) +
-                             "; crashes are not reported");
+        engine::Log::Warning("CrashReporter: cannot open " + path + ": " + error + "; crashes are not reported");
         return;
     }
-    // The first backtrace loads the unwinder, which allocates: do it now, not in the handler.
-    void* warmUp[2];
-    backtrace(warmUp, 2);
+    CrashStack::RecordModules();
     FormatHeader();
 
     stack_t stack{};
@@ -161,18 +143,18 @@ std::string FieldOf(const std::string& report, const std::string& label) {
     return report.substr(start, report.find('\n', start) - start);
 }
 
-// Moves a report left by the last run into the outbox.
-void PickUpLastReport() {
+// Moves a report left by the last run into the outbox. False when something that cannot be
+// read sits where the report belongs, so none can be written either.
+bool PickUpLastReport() {
     const std::string path = reporterDir + "/" + CrashReporter::FILE_NAME;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0) return;
-    std::string report;
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        report = text.str();
+    const engine::FileRead file = engine::RegularFile::Read(path, engine::FileKind::CrashReport);
+    if (!file) {
+        if (file.Missing()) return true;
+        engine::Log::Error("CrashReporter: cannot read " + path + ": " + file.Error() + "; crashes are not reported");
+        return false;
     }
+    const std::string report = file.Text();
+    if (report.empty()) return true;
     const std::string signalLine = FieldOf("\n" + report, "signal");
     std::int64_t signalNumber = -1;
     std::string signalName;
@@ -194,12 +176,14 @@ void PickUpLastReport() {
     };
     if (!outbox.Append(CrashReporter::EVENT_NAME, parameters, userId, {})) {
         engine::Log::Error("CrashReporter: could not move " + path + " into the outbox; it stays for the next run");
-        return;
+        return true;
     }
+    std::error_code ec;
     std::filesystem::remove(path, ec);
     engine::Log::Info("CrashReporter: moved the report of the last run's crash (signal " +
                       std::to_string(signalNumber) + (signalName.empty() ? "" : " " + signalName) +
                       ") into the analytics outbox");
+    return true;
 }
 
 }  // namespace
@@ -214,8 +198,7 @@ void CrashReporter::SetCrashCollectionEnabled(bool enabled) {
     Uninstall();
     collectionEnabled = true;
     reporterDir = engine::Application::persistentDataPath();
-    PickUpLastReport();
-    Install();
+    if (PickUpLastReport()) Install();
 }
 
 bool CrashReporter::IsCrashCollectionEnabled() { return collectionEnabled; }

@@ -1,15 +1,13 @@
 #include "sdk/ServiceSettings.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 
 namespace sdk {
 
@@ -131,31 +129,24 @@ bool ValidCollector(const std::string& url) { return ServiceSettings::IsAllowedC
 bool ValidHost(const std::string& url) { return IsWebHost(url); }
 bool ValidDeviceId(const std::string& id) { return IsUpperHex32(id); }
 
-std::optional<std::string> ReadDataFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("ServiceSettings: cannot read " + path);
-        return std::nullopt;
+// Applies one settings file over `settings`; a file that cannot be read is skipped with one
+// line (an absent one quietly unless `required`).
+void ApplyFile(ServiceSettings& settings, const engine::FileRead& file, const std::string& name, bool required) {
+    if (file) {
+        settings = ServiceSettings::Apply(settings, file.Text(), name);
+        return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    if (file.Missing() && !required) return;
+    engine::Log::Error("ServiceSettings: cannot read " + name + ": " + file.Error() + "; file ignored");
 }
 
 ServiceSettings Load() {
     ServiceSettings settings;
-    if (auto text = engine::Assets::ReadText(ServiceSettings::ASSET_PATH))
-        settings = ServiceSettings::Apply(settings, *text, ServiceSettings::ASSET_PATH);
+    ApplyFile(settings, engine::Assets::Read(ServiceSettings::ASSET_PATH), ServiceSettings::ASSET_PATH, false);
     const std::string dataFile = engine::Application::persistentDataPath() + "/" + ServiceSettings::DATA_FILE_NAME;
-    if (auto text = ReadDataFile(dataFile)) settings = ServiceSettings::Apply(settings, *text, dataFile);
-    if (!OverrideFile().empty()) {
-        if (auto text = ReadDataFile(OverrideFile()))
-            settings = ServiceSettings::Apply(settings, *text, OverrideFile());
-        else
-            engine::Log::Error("ServiceSettings: the settings file " + OverrideFile() + " does not exist");
-    }
+    ApplyFile(settings, engine::RegularFile::Read(dataFile, engine::FileKind::Settings), dataFile, false);
+    if (!OverrideFile().empty())
+        ApplyFile(settings, engine::RegularFile::Read(OverrideFile(), engine::FileKind::Settings), OverrideFile(), true);
     return settings;
 }
 

@@ -81,9 +81,9 @@ int AudioClip::Frames() const { return static_cast<int>(samples.size() / channel
 float AudioClip::LengthSec() const { return static_cast<float>(Frames()) / static_cast<float>(sampleRate); }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& assetPath) {
-    const auto bytes = Assets::ReadBytes(assetPath);
-    if (!bytes) return Fail(assetPath, "cannot read the file");
-    return FromWavBytes(*bytes, assetPath);
+    const FileRead file = Assets::Read(assetPath);
+    if (!file) return Fail(assetPath, file.Error() + "; the sound stays silent");
+    return FromWavBytes(file.Bytes(), assetPath);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const std::uint8_t> bytes,

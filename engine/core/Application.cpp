@@ -1,11 +1,13 @@
 #include "engine/core/Application.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/RegularFile.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -29,6 +31,14 @@ bool IsWebAddress(const std::string& url) {
     for (unsigned char c : url)
         if (c < 0x21 || c == 0x7f) return false;
     return true;
+}
+
+std::string NewDeviceIdentifier() {
+    std::random_device device;
+    static const char* HEX = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id.push_back(HEX[device() % 16]);
+    return id;
 }
 
 }  // namespace
@@ -69,26 +79,27 @@ std::string Application::deviceUniqueIdentifier() {
     if (!cached.empty() && cachedFor == DataPath()) return cached;
     namespace fs = std::filesystem;
     const fs::path file = fs::path(DataPath()) / "device-id";
-    std::string id;
-    bool present = false;
-    {
-        std::ifstream in(file);
-        present = static_cast<bool>(in);
-        std::getline(in, id);
-    }
+    const FileRead stored = RegularFile::Read(file.string(), FileKind::DeviceId);
+    std::string id = stored.Text().substr(0, stored.Text().find('\n'));
     const bool valid = id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
-    if (!valid) {
-        if (present)
-            Log::Warning("Application: " + file.string() + " does not hold a device identifier; making a new one");
-        std::random_device device;
-        static const char* HEX = "0123456789abcdef";
-        id.clear();
-        for (int i = 0; i < 32; ++i) id.push_back(HEX[device() % 16]);
+    if (!valid && !stored && !stored.Missing()) {
+        // Something that is not a plain file sits where the id belongs: not ours to replace.
+        Log::Warning("Application: cannot read " + file.string() + ": " + stored.Error() +
+                     "; this run uses a new device identifier");
+        id = NewDeviceIdentifier();
+    } else if (!valid) {
+        if (stored) Log::Warning("Application: " + file.string() + " does not hold a device identifier; making a new one");
+        id = NewDeviceIdentifier();
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        std::ofstream out(file, std::ios::trunc);
-        out << id << "\n";
-        if (!out) Log::Warning("Application: could not keep the device identifier in " + file.string());
+        std::string error;
+        const int fd = RegularFile::OpenForWriting(file.string(), false, 0644, error);
+        const std::string line = id + "\n";
+        const bool kept = fd >= 0 && write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        if (fd >= 0) close(fd);
+        if (!kept)
+            Log::Warning("Application: could not keep the device identifier in " + file.string() +
+                         (error.empty() ? "" : ": " + error) + "; a new one is made at the next start");
     }
     cached = id;
     cachedFor = DataPath();

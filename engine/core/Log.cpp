@@ -1,7 +1,12 @@
 #include "engine/core/Log.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
@@ -23,6 +28,30 @@ LogState& State() {
 
 }  // namespace
 
+std::string Log::Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out.push_back(c);
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: {
+                static const char* HEX = "0123456789abcdef";
+                out += "\\x";
+                out.push_back(HEX[byte >> 4]);
+                out.push_back(HEX[byte & 15]);
+            }
+        }
+    }
+    return out;
+}
+
 char Log::LevelLetter(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return 'I';
@@ -36,7 +65,14 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
+    // Escaped here, so that no text from a file or the command line can end a line early
+    // or forge one, nor reach a terminal as an escape sequence.
+    const bool clean = std::none_of(raw.begin(), raw.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    });
+    const std::string escaped = clean ? std::string() : Escaped(raw);
+    const std::string_view text = clean ? raw : std::string_view(escaped);
     LogState& s = State();
     std::vector<Sink> sinks;
     {
@@ -71,14 +107,23 @@ void Log::SetConsoleEnabled(bool enabled) {
 
 void Log::SetLogFile(const std::string& path) {
     LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    if (s.file) {
-        std::fclose(s.file);
-        s.file = nullptr;
+    std::string error;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.file) {
+            std::fclose(s.file);
+            s.file = nullptr;
+        }
+        if (path.empty()) return;
+        const int fd = RegularFile::OpenForWriting(path, true, 0644, error);
+        if (fd >= 0) {
+            s.file = fdopen(fd, "a");
+            if (!s.file) close(fd);
+        }
+        if (s.file) return;
     }
-    // The log file is written in the data folder, which is a plain directory on
-    // every platform (unlike the assets, which go through the file-access seam).
-    if (!path.empty()) s.file = std::fopen(path.c_str(), "a");
+    Error("Log: cannot write " + path + ": " + (error.empty() ? "cannot be opened" : error) +
+          "; lines go to the console only");
 }
 
 int Log::AddSink(Sink sink) {

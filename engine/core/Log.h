@@ -10,7 +10,8 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 // The engine's log: plain lines at three levels. Every line goes to each sink;
-// the default sink writes "[I] text", "[W] text" or "[E] text" to stderr.
+// the default sink writes "[I] text", "[W] text" or "[E] text" to stderr. Control
+// characters in the text are written escaped ("\n", "\x1b"), so one event is one line.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -31,6 +32,8 @@ public:
     static void RemoveSink(int id);
 
     static char LevelLetter(LogLevel level);
+    // `text` with its control characters written as \n, \r, \t or \xNN.
+    static std::string Escaped(std::string_view text);
 };
 
 // Collects every log line while it lives; tests compare the text exactly.

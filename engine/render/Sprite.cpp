@@ -35,12 +35,12 @@ std::shared_ptr<Sprite> Sprite::LoadFromResources(const std::string& path, bool 
 
     const bool hasExtension = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
     const std::string file = "Resources/" + path + (hasExtension ? "" : ".png");
-    const std::optional<std::vector<std::uint8_t>> bytes = Assets::ReadBytes(file);
-    if (!bytes) {
-        if (reportMissing) Log::Error("Sprite: cannot open " + file);
+    const FileRead read = Assets::Read(file);
+    if (!read) {
+        if (reportMissing || !read.Missing()) Log::Error("Sprite: cannot open " + file + ": " + read.Error() + "; not drawn");
         return nullptr;
     }
-    std::shared_ptr<Texture2D> texture = Texture2D::FromPng(*bytes, file);
+    std::shared_ptr<Texture2D> texture = Texture2D::FromPng(read.Bytes(), file);
     if (!texture) return nullptr;
     texture->SetWrapMode(TextureWrapMode::Clamp);
     std::shared_ptr<Sprite> sprite = FromTexture(std::move(texture));

@@ -26,6 +26,13 @@ int WrapCoordinate(int v, int size, TextureWrapMode mode) {
     return m < 0 ? m + size : m;
 }
 
+bool ImageSizeAllowed(int w, int h, const std::string& name) {
+    if (w > 0 && h > 0 && w <= Texture2D::MAX_SIZE && h <= Texture2D::MAX_SIZE) return true;
+    Log::Error("Texture2D: image " + name + " is " + std::to_string(w) + " x " + std::to_string(h) + ", outside 1.." +
+               std::to_string(Texture2D::MAX_SIZE) + "; not drawn");
+    return false;
+}
+
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, std::string name)
@@ -40,6 +47,10 @@ Texture2D::Texture2D(int width, int height, std::string name)
 
 std::shared_ptr<Texture2D> Texture2D::FromPng(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
     int w = 0, h = 0, channels = 0;
+    // The header says how large the image is: refuse a huge one before decoding a byte of it.
+    if (!bytes.empty() && stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
+        !ImageSizeAllowed(w, h, nameForErrors))
+        return nullptr;
     stbi_uc* decoded = bytes.empty() ? nullptr
                                      : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
                                                              &channels, 4);
@@ -48,10 +59,8 @@ std::shared_ptr<Texture2D> Texture2D::FromPng(const std::vector<std::uint8_t>& b
                    (bytes.empty() ? std::string("empty file") : std::string(stbi_failure_reason())));
         return nullptr;
     }
-    if (w <= 0 || h <= 0 || w > MAX_SIZE || h > MAX_SIZE) {
+    if (!ImageSizeAllowed(w, h, nameForErrors)) {
         stbi_image_free(decoded);
-        Log::Error("Texture2D: image " + nameForErrors + " is " + std::to_string(w) + " x " + std::to_string(h) +
-                   ", outside 1.." + std::to_string(MAX_SIZE));
         return nullptr;
     }
     auto texture = std::make_shared<Texture2D>(w, h, nameForErrors);

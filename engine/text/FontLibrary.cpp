@@ -8,6 +8,10 @@
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
 
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
+
 #include <array>
 #include <cstdio>
 #include <initializer_list>
@@ -31,13 +35,16 @@ struct ScriptFallback {
 };
 
 // The base family must cover Latin; each later script is added only when the base lacks it.
-constexpr std::array<ScriptFallback, 5> SCRIPT_FALLBACKS = {{
+constexpr std::array<ScriptFallback, 9> SCRIPT_FALLBACKS = {{
     {"Latin", "en", {U'A', U'z'}},
     {"Cyrillic", "ru", {U'\u0416', U'\u044F'}},
-    // Shaped text arrives as presentation forms, so the face must have those too.
-    {"Arabic", "ar", {U'\u0627', U'\uFEDF'}},
+    {"Arabic", "ar", {U'\u0627', U'\u06CC'}},
     {"Hebrew", "he", {U'\u05D0', U'\u05EA'}},
+    {"Devanagari", "hi", {U'\u0915', U'\u093F'}},
+    {"Thai", "th", {U'\u0E01', U'\u0E32'}},
     {"Chinese", "zh-cn", {U'\u4E2D', U'\u6587'}},
+    {"Japanese", "ja", {U'\u3042', U'\u30AB'}},
+    {"Korean", "ko", {U'\uAC00', U'\uD55C'}},
 }};
 
 // The system configuration loaded ahead by PreloadSystemConfig, until a FontLibrary takes it.
@@ -90,6 +97,7 @@ std::string CodepointName(char32_t cp) {
 struct FontLibrary::Impl {
     struct Face {
         FT_Face ft = nullptr;
+        hb_font_t* hb = nullptr;  // shapes with the font's own tables, in font units
         std::string path;
         int index = 0;
         std::string family;
@@ -116,7 +124,10 @@ struct FontLibrary::Impl {
     FontGlyphInfo nothing;
 
     ~Impl() {
-        for (Face& face : faces) FT_Done_Face(face.ft);
+        for (Face& face : faces) {
+            hb_font_destroy(face.hb);
+            FT_Done_Face(face.ft);
+        }
         if (ft) FT_Done_FreeType(ft);
         if (config) FcConfigDestroy(config);
     }
@@ -152,6 +163,11 @@ struct FontLibrary::Impl {
         face.metrics.lineHeight = static_cast<float>(ftFace->height) / face.unitsPerEm;
         if (face.metrics.lineHeight <= 0.0f)
             face.metrics.lineHeight = face.metrics.ascender + face.metrics.descender;
+        hb_face_t* hbFace = hb_ft_face_create_referenced(ftFace);
+        face.hb = hb_font_create(hbFace);
+        hb_face_destroy(hbFace);
+        hb_ot_font_set_funcs(face.hb);
+        hb_font_set_scale(face.hb, static_cast<int>(ftFace->units_per_EM), static_cast<int>(ftFace->units_per_EM));
         faces.push_back(std::move(face));
         return static_cast<FontFaceId>(faces.size() - 1);
     }
@@ -349,15 +365,22 @@ FontMetrics FontLibrary::Metrics(FontFaceId face) const {
     return f ? f->metrics : FontMetrics{};
 }
 
-float FontLibrary::Kerning(FontFaceId face, std::uint32_t leftGlyph, std::uint32_t rightGlyph) const {
+hb_font_t* FontLibrary::Shaper(FontFaceId face) const {
     const Impl::Face* f = impl->Get(face);
-    if (!f || !FT_HAS_KERNING(f->ft) || leftGlyph == 0 || rightGlyph == 0) return 0.0f;
-    FT_Vector kern{};
-    if (FT_Get_Kerning(f->ft, leftGlyph, rightGlyph, FT_KERNING_UNSCALED, &kern) != 0) return 0.0f;
-    return static_cast<float>(kern.x) / f->unitsPerEm;
+    return f ? f->hb : nullptr;
 }
 
-bool FontLibrary::RenderGlyph(FontFaceId face, char32_t codepoint, int pixelSize, GlyphBitmap& out) {
+float FontLibrary::UnitsPerEm(FontFaceId face) const {
+    const Impl::Face* f = impl->Get(face);
+    return f ? f->unitsPerEm : 1.0f;
+}
+
+float FontLibrary::ExtraAdvance(FontFaceId face) const {
+    const Impl::Face* f = impl->Get(face);
+    return f && f->embolden ? EMBOLDEN_EM : 0.0f;
+}
+
+bool FontLibrary::RenderGlyph(FontFaceId face, std::uint32_t glyphIndex, int pixelSize, GlyphBitmap& out) {
     out.width = out.height = out.bearingX = out.bearingY = 0;
     out.advance = 0.0f;
     out.pixels.clear();
@@ -370,9 +393,8 @@ bool FontLibrary::RenderGlyph(FontFaceId face, char32_t codepoint, int pixelSize
         }
         f.currentPixelSize = pixelSize;
     }
-    const FT_UInt glyphIndex = FT_Get_Char_Index(f.ft, codepoint);
     if (FT_Load_Glyph(f.ft, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) {
-        Log::Warning("FontLibrary: FreeType cannot load " + CodepointName(codepoint) + " from \"" + f.path + "\"");
+        Log::Warning("FontLibrary: FreeType cannot load glyph " + std::to_string(glyphIndex) + " from \"" + f.path + "\"");
         return false;
     }
     FT_GlyphSlot slot = f.ft->glyph;
@@ -383,12 +405,12 @@ bool FontLibrary::RenderGlyph(FontFaceId face, char32_t codepoint, int pixelSize
         extraAdvance = static_cast<float>(pixelSize) * EMBOLDEN_EM;
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-        Log::Warning("FontLibrary: FreeType cannot render " + CodepointName(codepoint) + " from \"" + f.path + "\"");
+        Log::Warning("FontLibrary: FreeType cannot render glyph " + std::to_string(glyphIndex) + " from \"" + f.path + "\"");
         return false;
     }
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows > 0) {
-        Log::Warning("FontLibrary: unsupported bitmap format for " + CodepointName(codepoint));
+        Log::Warning("FontLibrary: unsupported bitmap format for glyph " + std::to_string(glyphIndex));
         return false;
     }
     out.width = static_cast<int>(bitmap.width);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct hb_font_t;
+
 namespace engine {
 
 using FontFaceId = int;
@@ -69,12 +71,16 @@ public:
     FontFaceId PrimaryFace(FontStyle style = FontStyle::Regular);
     bool FaceHasGlyph(FontFaceId face, char32_t codepoint) const;
     FontMetrics Metrics(FontFaceId face) const;
-    // Kerning between two glyphs of one face, fraction of the font size; 0 without a kern table.
-    float Kerning(FontFaceId face, std::uint32_t leftGlyph, std::uint32_t rightGlyph) const;
+    // The face as HarfBuzz shapes with it: positions come back in font units (UnitsPerEm()
+    // to the em). Null for an unknown face. Owned by the library.
+    hb_font_t* Shaper(FontFaceId face) const;
+    float UnitsPerEm(FontFaceId face) const;
+    // What synthetic bold adds to every advance, fraction of the size (0 for a real cut).
+    float ExtraAdvance(FontFaceId face) const;
 
-    // Rasterises `codepoint` of `face` at `pixelSize` into `out`. False (and `out` empty)
-    // when the face is unknown or FreeType fails.
-    bool RenderGlyph(FontFaceId face, char32_t codepoint, int pixelSize, GlyphBitmap& out);
+    // Rasterises glyph `glyphIndex` of `face` at `pixelSize` into `out`. False (and `out`
+    // empty) when the face is unknown or FreeType fails.
+    bool RenderGlyph(FontFaceId face, std::uint32_t glyphIndex, int pixelSize, GlyphBitmap& out);
 
     int FaceCount() const;
     std::string FamilyName(FontFaceId face) const;

@@ -13,10 +13,10 @@ namespace {
 // Blank texels between glyphs so bilinear sampling never bleeds a neighbour in.
 constexpr int PADDING = 1;
 
-std::uint64_t GlyphKey(FontFaceId face, char32_t codepoint, int pixelSize) {
+std::uint64_t GlyphKey(FontFaceId face, std::uint32_t glyphIndex, int pixelSize) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(face) & 0xFFFFu) << 48) |
            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pixelSize) & 0xFFFFu) << 32) |
-           static_cast<std::uint64_t>(codepoint);
+           static_cast<std::uint64_t>(glyphIndex);
 }
 
 }  // namespace
@@ -26,16 +26,16 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pageSize)
     glyphs.reserve(512);
 }
 
-const AtlasGlyph* GlyphAtlas::Glyph(FontFaceId face, char32_t codepoint, int pixelSize) {
+const AtlasGlyph* GlyphAtlas::Glyph(FontFaceId face, std::uint32_t glyphIndex, int pixelSize) {
     if (face == NO_FACE) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, MAX_PIXEL_SIZE);
-    const std::uint64_t key = GlyphKey(face, codepoint, pixelSize);
+    const std::uint64_t key = GlyphKey(face, glyphIndex, pixelSize);
     auto it = glyphs.find(key);
     if (it != glyphs.end()) return &it->second;
 
     // Cached even when it fails, so a bad glyph is not retried every frame.
     AtlasGlyph& glyph = glyphs[key];
-    if (!fonts.RenderGlyph(face, codepoint, pixelSize, scratch)) return &glyph;
+    if (!fonts.RenderGlyph(face, glyphIndex, pixelSize, scratch)) return &glyph;
     glyph.bearingX = scratch.bearingX;
     glyph.bearingY = scratch.bearingY;
     glyph.advance = scratch.advance;

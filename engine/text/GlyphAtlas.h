@@ -29,7 +29,7 @@ struct AtlasGlyph {
 };
 
 // Coverage (alpha) bitmaps of glyphs, packed on shelves into square pages that the
-// renderer uploads as single-channel textures. Glyphs are keyed by (face, codepoint,
+// renderer uploads as single-channel textures. Glyphs are keyed by (face, glyph index,
 // pixel size) and rasterised the first time they are asked for; after that a lookup
 // allocates nothing. Pages are added when one fills, up to MAX_PAGES.
 class GlyphAtlas {
@@ -43,7 +43,7 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // Null only for NO_FACE; a glyph that failed to rasterise comes back empty (nothing drawn).
-    const AtlasGlyph* Glyph(FontFaceId face, char32_t codepoint, int pixelSize);
+    const AtlasGlyph* Glyph(FontFaceId face, std::uint32_t glyphIndex, int pixelSize);
 
     int PageSize() const { return pageSize; }
     int PageCount() const { return static_cast<int>(pages.size()); }

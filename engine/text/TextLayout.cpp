@@ -2,6 +2,9 @@
 
 #include "engine/text/Utf8.h"
 
+#include <fribidi.h>
+#include <hb.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,38 +12,25 @@ namespace engine {
 
 namespace {
 
-bool IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x2FDF) ||   // radicals
-           (cp >= 0x3000 && cp <= 0x30FF) ||   // CJK punctuation, kana
-           (cp >= 0x3100 && cp <= 0x31FF) ||   // bopomofo, kana extensions
-           (cp >= 0x3400 && cp <= 0x4DBF) ||   // extension A
-           (cp >= 0x4E00 && cp <= 0x9FFF) ||   // unified ideographs
-           (cp >= 0xAC00 && cp <= 0xD7AF) ||   // hangul syllables
-           (cp >= 0xF900 && cp <= 0xFAFF) ||   // compatibility ideographs
-           (cp >= 0xFF00 && cp <= 0xFFEF) ||   // full-width forms
-           (cp >= 0x20000 && cp <= 0x3FFFF);   // supplementary ideographs
+// What HarfBuzz draws nothing for: controls, and the invisible format characters, which it
+// drops itself (a word joiner stands in for the controls, so breaks are not changed).
+constexpr char32_t WORD_JOINER = U'\u2060';
+
+bool IsRealScript(hb_script_t script) {
+    return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
 }
 
-// Punctuation that must stay at the end of the line it closes.
-bool NoBreakBefore(char32_t cp) {
-    switch (cp) {
-        case U',': case U'.': case U'!': case U'?': case U':': case U';': case U')': case U']':
-        case U'\u3001': case U'\u3002': case U'\u300D': case U'\u300F': case U'\u3011':
-        case U'\uFF01': case U'\uFF09': case U'\uFF0C': case U'\uFF0E': case U'\uFF1A': case U'\uFF1B':
-        case U'\uFF1F':
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsBreakableSpace(char32_t cp) {
-    return cp == U' ' || cp == U'\t' || cp == U'\u3000' || cp == U'\u200B' || (cp >= 0x2000 && cp <= 0x200A && cp != 0x2007);
+// Marks, joiners and blanks stay in the face of what they follow when it can draw them, so a
+// letter and its marks, or an Arabic phrase and its spaces, are shaped together.
+bool FollowsPrevious(char32_t cp) {
+    return cp == U' ' || cp == U'\u00A0' || TextLayout::IsZeroWidthFormat(cp) || LineBreaks::IsCombiningMark(cp);
 }
 
 }  // namespace
 
-TextLayout::TextLayout(FontLibrary& fonts, GlyphAtlas& atlas) : fonts(fonts), atlas(atlas) {}
+TextLayout::TextLayout(FontLibrary& fonts, GlyphAtlas& atlas) : fonts(fonts), atlas(atlas), buffer(hb_buffer_create()) {}
+
+TextLayout::~TextLayout() { hb_buffer_destroy(buffer); }
 
 bool TextLayout::IsZeroWidthFormat(char32_t cp) {
     if (cp < 0x20) return cp != U'\n' && cp != U'\t';
@@ -53,48 +43,129 @@ bool TextLayout::IsZeroWidthFormat(char32_t cp) {
            (cp >= 0xE0000 && cp <= 0xE0FFF);
 }
 
-void TextLayout::BuildItems(std::string_view utf8, FontStyle fontStyle) {
-    Utf8::Decode(utf8, codepoints);
-    items.clear();
-    metrics = fonts.Metrics(fonts.PrimaryFace(fontStyle));
-    std::uint32_t previousGlyph = 0;
-    FontFaceId previousFace = NO_FACE;
-    for (char32_t cp : codepoints) {
+// Embedding levels of every codepoint, paragraph by paragraph (a '\n' ends one); each
+// paragraph takes its direction from its first strong letter.
+void TextLayout::FindLevels() {
+    const std::size_t count = codepoints.size();
+    levels.assign(count, 0);
+    bidiTypes.resize(count);
+    bidiBrackets.resize(count);
+    bidiLevels.resize(count);
+    std::size_t begin = 0;
+    while (begin < count) {
+        std::size_t end = begin;
+        while (end < count && codepoints[end] != U'\n') ++end;
+        const auto length = static_cast<FriBidiStrIndex>(end - begin);
+        if (length > 0) {
+            const auto* text = reinterpret_cast<const FriBidiChar*>(codepoints.data() + begin);
+            fribidi_get_bidi_types(text, length, bidiTypes.data() + begin);
+            fribidi_get_bracket_types(text, length, bidiTypes.data() + begin, bidiBrackets.data() + begin);
+            FriBidiParType direction = FRIBIDI_PAR_ON;
+            // A failure leaves the paragraph at level 0: left to right, but whole.
+            if (fribidi_get_par_embedding_levels_ex(bidiTypes.data() + begin, bidiBrackets.data() + begin, length,
+                                                    &direction, bidiLevels.data() + begin) != 0) {
+                for (std::size_t i = begin; i < end; ++i) levels[i] = static_cast<std::uint8_t>(bidiLevels[i]);
+            }
+        }
+        begin = end + 1;
+    }
+}
+
+void TextLayout::Shape(std::size_t begin, std::size_t end, FontFaceId face, int script, bool rightToLeft) {
+    hb_font_t* font = fonts.Shaper(face);
+    if (!font || end <= begin) return;
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(shaped.data()), static_cast<int>(shaped.size()),
+                        static_cast<unsigned>(begin), static_cast<int>(end - begin));
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    if (IsRealScript(static_cast<hb_script_t>(script))) hb_buffer_set_script(buffer, static_cast<hb_script_t>(script));
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+
+    unsigned glyphCount = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &glyphCount);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &glyphCount);
+    const float em = 1.0f / fonts.UnitsPerEm(face);
+    const float extra = fonts.ExtraAdvance(face);
+    std::uint32_t previousCluster = UINT32_MAX;
+    for (unsigned k = 0; k < glyphCount; ++k) {
+        // Right-to-left runs come back in visual order; items are kept in logical order.
+        const unsigned g = rightToLeft ? glyphCount - 1 - k : k;
         Item item;
-        item.codepoint = cp;
-        if (cp == U'\n') {
-            item.newline = true;
-            items.push_back(item);
-            previousFace = NO_FACE;
-            continue;
-        }
-        // A zero-width space is the one format character that still matters: it allows a break.
-        if (IsZeroWidthFormat(cp) && cp != U'\u200B') continue;
-        item.space = IsBreakableSpace(cp);
-        if (cp == U'\u200B') {
-            items.push_back(item);
-            continue;
-        }
-        // Tabs are drawn as plain spaces.
-        const FontGlyphInfo& info = fonts.Resolve(cp == U'\t' ? U' ' : cp, fontStyle);
-        if (info.face == NO_FACE) continue;
-        item.face = info.face;
-        item.advance = info.advance;
-        if (info.face == previousFace) item.kernBefore = fonts.Kerning(info.face, previousGlyph, info.glyphIndex);
-        if (!items.empty() && !item.space) {
-            const Item& previous = items.back();
-            item.breakBefore = !previous.newline && !previous.space && !NoBreakBefore(cp) &&
-                               (IsCjk(cp) || IsCjk(previous.codepoint) || previous.codepoint == U'-');
-        }
-        previousFace = info.face;
-        previousGlyph = info.glyphIndex;
+        item.face = face;
+        item.glyph = info[g].codepoint;
+        item.cluster = info[g].cluster;
+        item.advance = static_cast<float>(position[g].x_advance) * em + extra;
+        item.offsetX = static_cast<float>(position[g].x_offset) * em;
+        item.offsetY = static_cast<float>(position[g].y_offset) * em;
+        item.level = levels[item.cluster];
+        item.space = LineBreaks::IsBreakableSpace(codepoints[item.cluster]);
+        item.breakBefore = item.cluster != previousCluster && breakBefore[item.cluster] != 0;
+        previousCluster = item.cluster;
         items.push_back(item);
     }
 }
 
-std::size_t TextLayout::SkipSpaces(std::size_t index) const {
-    while (index < items.size() && items[index].space) ++index;
-    return index;
+void TextLayout::BuildItems(std::string_view utf8, FontStyle fontStyle) {
+    Utf8::Decode(utf8, codepoints);
+    items.clear();
+    metrics = fonts.Metrics(fonts.PrimaryFace(fontStyle));
+    breaker.Find(codepoints, breakBefore);
+    FindLevels();
+    shaped.assign(codepoints.begin(), codepoints.end());
+    for (char32_t& cp : shaped) {
+        if (cp == U'\t') cp = U' ';  // tabs are drawn as plain spaces
+        else if (cp < 0x20 && cp != U'\n') cp = WORD_JOINER;
+        else if (cp >= 0x7F && cp <= 0x9F) cp = WORD_JOINER;
+    }
+
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    const std::size_t count = shaped.size();
+    std::size_t runStart = 0;
+    FontFaceId runFace = NO_FACE;
+    hb_script_t runScript = HB_SCRIPT_COMMON;
+    std::uint8_t runLevel = 0;
+    auto flush = [&](std::size_t end) {
+        if (end > runStart && runFace != NO_FACE) Shape(runStart, end, runFace, runScript, (runLevel & 1) != 0);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const char32_t cp = shaped[i];
+        if (cp == U'\n') {
+            flush(i);
+            Item item;
+            item.newline = true;
+            item.cluster = static_cast<std::uint32_t>(i);
+            items.push_back(item);
+            runStart = i + 1;
+            runFace = NO_FACE;
+            continue;
+        }
+        const bool zeroWidth = IsZeroWidthFormat(cp);
+        FontFaceId face = runFace;
+        if (runFace == NO_FACE || !FollowsPrevious(cp) || (!zeroWidth && !fonts.FaceHasGlyph(runFace, cp)))
+            face = zeroWidth ? fonts.PrimaryFace(fontStyle) : fonts.Resolve(cp, fontStyle).face;
+        const hb_script_t own = hb_unicode_script(unicode, cp);
+        const bool newRun = runFace == NO_FACE || face != runFace || levels[i] != runLevel ||
+                            (IsRealScript(own) && IsRealScript(runScript) && own != runScript);
+        if (newRun) {
+            flush(i);
+            runStart = i;
+            runFace = face;
+            runLevel = levels[i];
+            runScript = IsRealScript(own) ? own : HB_SCRIPT_COMMON;
+        } else if (!IsRealScript(runScript) && IsRealScript(own)) {
+            runScript = own;
+        }
+    }
+    flush(count);
+}
+
+void TextLayout::PushLine(std::size_t begin, std::size_t end) {
+    while (end > begin && items[end - 1].space) --end;
+    Line line{begin, end, 0.0f};
+    for (std::size_t i = begin; i < end; ++i) line.width += items[i].advance;
+    lines.push_back(line);
 }
 
 void TextLayout::BreakLines(int pixelSize, float boxWidth, bool wrap) {
@@ -103,57 +174,44 @@ void TextLayout::BreakLines(int pixelSize, float boxWidth, bool wrap) {
     const float size = static_cast<float>(pixelSize);
     const bool limited = wrap && boxWidth > 0.0f;
     // Rounding slack, so text measured to exactly the box width still fits on one line.
-    const float limit = boxWidth + 0.01f;
+    const float limit = (boxWidth + 0.01f) / size;
 
     std::size_t lineStart = 0;
+    std::size_t breakAt = 0;  // where the next line may start, 0: nowhere yet
     float pen = 0.0f;
-    float contentWidth = 0.0f;
-    std::size_t breakEnd = 0;  // where the line may end, 0: nowhere yet
-    float breakWidth = 0.0f;
     std::size_t i = 0;
     while (i < items.size()) {
         const Item& item = items[i];
         if (item.newline) {
-            lines.push_back({lineStart, i, contentWidth});
+            PushLine(lineStart, i);
             lineStart = i + 1;
-            pen = contentWidth = 0.0f;
-            breakEnd = 0;
+            pen = 0.0f;
+            breakAt = 0;
             ++i;
             continue;
         }
-        const float advance = (i > lineStart ? item.kernBefore : 0.0f) * size + item.advance * size;
-        if (item.space) {
-            if (i > lineStart && !items[i - 1].space) {
-                breakEnd = i;
-                breakWidth = contentWidth;
+        if (i > lineStart && item.breakBefore) breakAt = i;
+        if (limited && !item.space && i > lineStart && pen + item.advance > limit) {
+            std::size_t next = breakAt > lineStart ? breakAt : i;
+            // Cut a word that does not fit between clusters, never inside one.
+            while (breakAt <= lineStart && next > lineStart && items[next].cluster == items[next - 1].cluster) --next;
+            if (next == lineStart) {
+                next = i;
+                while (next < items.size() && items[next].cluster == items[i].cluster) ++next;
             }
-            pen += advance;
-            ++i;
-            continue;
-        }
-        if (i > lineStart && item.breakBefore) {
-            breakEnd = i;
-            breakWidth = contentWidth;
-        }
-        if (limited && i > lineStart && pen + advance > limit) {
-            if (breakEnd > lineStart) {
-                lines.push_back({lineStart, breakEnd, breakWidth});
-                lineStart = SkipSpaces(breakEnd);
-            } else {
-                lines.push_back({lineStart, i, contentWidth});
-                lineStart = i;
-            }
-            // Lay the carried-over part out again from the start of the new line.
+            PushLine(lineStart, next);
+            lineStart = next;
+            while (lineStart < items.size() && items[lineStart].space) ++lineStart;
             i = lineStart;
-            pen = contentWidth = 0.0f;
-            breakEnd = 0;
+            pen = 0.0f;
+            breakAt = 0;
             continue;
         }
-        pen += advance;
-        contentWidth = pen;
+        pen += item.advance;
         ++i;
     }
-    lines.push_back({lineStart, items.size(), contentWidth});
+    PushLine(lineStart, items.size());
+    for (Line& line : lines) line.width *= size;
 }
 
 TextLayoutResult TextLayout::MeasureLines(int pixelSize, float boxWidth, float boxHeight) const {
@@ -197,6 +255,31 @@ TextLayoutResult TextLayout::Fit(float boxWidth, float boxHeight, const TextStyl
     return MeasureLines(best, boxWidth, boxHeight);
 }
 
+// Rule L2 of the bidi algorithm on one line: from the highest level down to the lowest odd
+// one, every stretch at that level or above is reversed.
+void TextLayout::VisualOrder(const Line& line) {
+    order.clear();
+    std::uint8_t highest = 0;
+    std::uint8_t lowestOdd = 255;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+        order.push_back(i);
+        highest = std::max(highest, items[i].level);
+        if (items[i].level & 1) lowestOdd = std::min(lowestOdd, items[i].level);
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+        for (std::size_t k = 0; k < order.size();) {
+            if (items[order[k]].level < level) {
+                ++k;
+                continue;
+            }
+            std::size_t end = k;
+            while (end < order.size() && items[order[end]].level >= level) ++end;
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(k), order.begin() + static_cast<std::ptrdiff_t>(end));
+            k = end;
+        }
+    }
+}
+
 TextLayoutResult TextLayout::Measure(std::string_view utf8, float boxWidth, float boxHeight, const TextStyle& style) {
     BuildItems(utf8, style.fontStyle);
     return Fit(boxWidth, boxHeight, style);
@@ -221,15 +304,15 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, float boxWidth, float
         float pen = 0.0f;
         if (style.alignH == TextAlignH::Center) pen = (boxWidth - line.width) * 0.5f;
         if (style.alignH == TextAlignH::Right) pen = boxWidth - line.width;
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            const Item& item = items[i];
-            if (i > line.begin) pen += item.kernBefore * size;
+        VisualOrder(line);
+        for (std::size_t index : order) {
+            const Item& item = items[index];
             if (!item.space && item.face != NO_FACE) {
-                const AtlasGlyph* glyph = atlas.Glyph(item.face, item.codepoint, result.pixelSize);
+                const AtlasGlyph* glyph = atlas.Glyph(item.face, item.glyph, result.pixelSize);
                 if (glyph && glyph->width > 0) {
                     GlyphQuad quad;
-                    quad.x0 = std::round(pen) + static_cast<float>(glyph->bearingX);
-                    quad.y0 = baseline - static_cast<float>(glyph->bearingY);
+                    quad.x0 = std::round(pen + item.offsetX * size) + static_cast<float>(glyph->bearingX);
+                    quad.y0 = baseline - std::round(item.offsetY * size) - static_cast<float>(glyph->bearingY);
                     quad.x1 = quad.x0 + static_cast<float>(glyph->width);
                     quad.y1 = quad.y0 + static_cast<float>(glyph->height);
                     quad.u0 = static_cast<float>(glyph->x) * inverse;
@@ -237,6 +320,7 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, float boxWidth, float
                     quad.u1 = static_cast<float>(glyph->x + glyph->width) * inverse;
                     quad.v1 = static_cast<float>(glyph->y + glyph->height) * inverse;
                     quad.page = glyph->page;
+                    quad.cluster = item.cluster;
                     quads.push_back(quad);
                 }
             }

@@ -2,11 +2,14 @@
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/text/LineBreaks.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+struct hb_buffer_t;
 
 namespace engine {
 
@@ -36,6 +39,7 @@ struct GlyphQuad {
     float u1 = 0.0f;
     float v1 = 0.0f;
     int page = 0;
+    std::uint32_t cluster = 0;  // index of the first codepoint of the text this glyph draws
 };
 
 struct TextLayoutResult {
@@ -46,16 +50,19 @@ struct TextLayoutResult {
     bool fits = true;     // false when even the smallest allowed size overflows the box
 };
 
-// Lays UTF-8 text out in a box: lines break at '\n' and, when wrapping, at spaces, after
-// hyphens and between Chinese characters (a word longer than the line is cut where it
-// overflows). Codepoints are placed in the order given: right-to-left text arrives here
-// already in visual order. Zero-width format characters (U+FEFF left by Arabic shaping,
-// joiners, direction marks) take no space and draw nothing. A box size of 0 means no
-// limit on that axis; alignment then hangs the text around that edge.
+// Lays UTF-8 text out in a box. The text is in logical order, as it is typed: each run of
+// one font, script and direction is shaped by HarfBuzz (ligatures, Arabic joining, Indic
+// reordering, marks, kerning from the font), the paragraph is broken into lines by
+// LineBreaks at '\n' and, when wrapping, where a line may start (a word longer than the line
+// is cut between clusters), and only then is each line put into visual order by the Unicode
+// bidi algorithm (levels from FriBidi), so wrapped right-to-left text reads from its first
+// line down. Zero-width format characters take no space and draw nothing. A box size of 0
+// means no limit on that axis; alignment then hangs the text around that edge.
 // The scratch buffers are kept, so laying out text seen before allocates nothing.
 class TextLayout {
 public:
     TextLayout(FontLibrary& fonts, GlyphAtlas& atlas);
+    ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
 
@@ -69,32 +76,47 @@ public:
 
 private:
     struct Item {
-        char32_t codepoint = 0;
         FontFaceId face = NO_FACE;
-        float advance = 0.0f;     // fraction of the size
-        float kernBefore = 0.0f;  // fraction of the size, against the previous item
-        bool space = false;       // breakable blank
+        std::uint32_t glyph = 0;
+        std::uint32_t cluster = 0;  // codepoint index
+        float advance = 0.0f;       // fraction of the size
+        float offsetX = 0.0f;       // fraction of the size
+        float offsetY = 0.0f;       // fraction of the size, up
+        std::uint8_t level = 0;     // bidi embedding level, odd = right to left
+        bool space = false;         // breakable blank
         bool newline = false;
-        bool breakBefore = false; // a line may start here without a space
+        bool breakBefore = false;   // a line may start here
     };
     struct Line {
         std::size_t begin = 0;
-        std::size_t end = 0;
+        std::size_t end = 0;        // trailing blanks left out
         float width = 0.0f;
     };
 
     void BuildItems(std::string_view utf8, FontStyle fontStyle);
+    void FindLevels();
+    void Shape(std::size_t begin, std::size_t end, FontFaceId face, int script, bool rightToLeft);
     void BreakLines(int pixelSize, float boxWidth, bool wrap);
+    void PushLine(std::size_t begin, std::size_t end);
+    void VisualOrder(const Line& line);
     TextLayoutResult Fit(float boxWidth, float boxHeight, const TextStyle& style);
     TextLayoutResult MeasureLines(int pixelSize, float boxWidth, float boxHeight) const;
-    std::size_t SkipSpaces(std::size_t index) const;
 
     FontLibrary& fonts;
     GlyphAtlas& atlas;
+    LineBreaks breaker;
     FontMetrics metrics;
+    hb_buffer_t* buffer = nullptr;
     std::vector<char32_t> codepoints;
+    std::vector<char32_t> shaped;         // codepoints as handed to HarfBuzz
+    std::vector<std::uint8_t> breakBefore;
+    std::vector<std::uint8_t> levels;
+    std::vector<std::uint32_t> bidiTypes;
+    std::vector<std::uint32_t> bidiBrackets;
+    std::vector<signed char> bidiLevels;
     std::vector<Item> items;
     std::vector<Line> lines;
+    std::vector<std::size_t> order;       // one line's items in visual order
 };
 
 }  // namespace engine

@@ -18,8 +18,8 @@ enum class TextAnchor {
 // A label drawn in its rectangle with the UI system's fonts. Sizes are canvas units, so text
 // scales with the canvas; glyphs are rasterised at the resulting pixel size. The layout is
 // redone only when the text, a style field or the rectangle's pixel size changes; moving the
-// rectangle reuses it. Right-to-left text arrives already shaped and in visual order and is
-// drawn in the order given. Best fit shrinks the size from maxSize down to minSize until the
+// rectangle reuses it. Text is given in logical order; the layout shapes it and puts each
+// line of right-to-left text into visual order. Best fit shrinks the size from maxSize down to minSize until the
 // text fits. Texts take pointer hits like any graphic unless raycastTarget is cleared.
 class Text : public Graphic {
 public:

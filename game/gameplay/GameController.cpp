@@ -9,6 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/persistence/CoinBalance.h"
+#include "game/persistence/SettingToggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "game/gameplay/CameraFollow.h"
@@ -140,7 +142,7 @@ void GameController::GameOver() {
 void GameController::WinGame() {
     GameController* self = instance;
     if (!self) return;
-    if (PlayerPrefs::GetInt(SOUND_PREFS_NAME, 0) == 0 && AudioController::instance && self->projectData)
+    if (SettingToggle::IsOn(SOUND_PREFS_NAME) && AudioController::instance && self->projectData)
         AudioController::PlaySound(self->projectData->winSound, AudioType::Sound, 1.0f, 1.0f);
     PlayerPrefs::SetInt(CURRENT_SCORE_PREFS_NAME, self->score);
     PlayerPrefs::SetInt(LAST_LEVEL_PREFS_NAME, self->currentLevelIndex + 1);
@@ -169,10 +171,7 @@ void GameController::GetRevive(bool completed) {
 }
 
 void GameController::coinsRevive() {
-    const int balance = PlayerPrefs::GetInt(COINS_PREFS_NAME, 0);
-    if (balance < REVIVE_PRICE) return;
-    PlayerPrefs::SetInt(COINS_PREFS_NAME, balance - REVIVE_PRICE);
-    PlayerPrefs::Save();
+    if (!CoinBalance::TrySpend(REVIVE_PRICE)) return;
     ReviveSteps();
 }
 

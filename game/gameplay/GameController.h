@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/persistence/PrefsKeys.h"
 
 namespace engine {
 class GameObject;
@@ -35,15 +36,14 @@ public:
     static constexpr float ROTATE_DEFAULT_SPEED = 60.0f;
     static constexpr float ROTATE_DOWN_SPEED = 60.0f;
     static constexpr int PLATFORMS_ON_START = 20;
-    static constexpr const char* CURRENT_SCORE_PREFS_NAME = "playerScore";
-    static constexpr const char* BEST_SCORE_PREFS_NAME = "playerBestScore";
-    static constexpr const char* LAST_LEVEL_PREFS_NAME = "lastLevel";
-    static constexpr const char* SELECTED_BALL_PREFS_NAME = "SelectedBall";
-    static constexpr const char* PRIVACY_PREFS_NAME = "PrivacyAccepted";
-    static constexpr const char* RATED_PREFS_NAME = "Vantrel_Rated";
-    static constexpr const char* WIN_ADS_PREFS_NAME = "ShowWinAds";
-    static constexpr const char* COINS_PREFS_NAME = "SaveCoin";
-    static constexpr const char* SOUND_PREFS_NAME = "Sound";
+    static constexpr const char* CURRENT_SCORE_PREFS_NAME = PrefsKeys::PLAYER_SCORE;
+    static constexpr const char* BEST_SCORE_PREFS_NAME = PrefsKeys::PLAYER_BEST_SCORE;
+    static constexpr const char* LAST_LEVEL_PREFS_NAME = PrefsKeys::LAST_LEVEL;
+    static constexpr const char* SELECTED_BALL_PREFS_NAME = PrefsKeys::SELECTED_BALL;
+    static constexpr const char* PRIVACY_PREFS_NAME = PrefsKeys::PRIVACY_ACCEPTED;
+    static constexpr const char* RATED_PREFS_NAME = PrefsKeys::RATED;
+    static constexpr const char* WIN_ADS_PREFS_NAME = PrefsKeys::WIN_ADS;
+    static constexpr const char* SOUND_PREFS_NAME = PrefsKeys::SOUND;
     static constexpr const char* PLAYER_OBJECT_NAME = "Player";
     static constexpr const char* BALL_TAG = "Ball";
     static constexpr const char* POOL_NAME = "Platform";

@@ -286,12 +286,12 @@ Level* LevelDatabase::GetLevel(std::int32_t id) {
 }
 
 LevelDatabase LevelDatabase::LoadFromAsset(const std::string& assetPath) {
-    const auto text = engine::Assets::ReadText(assetPath);
-    if (!text) {
-        engine::Log::Error("LevelDatabase: " + assetPath + ": cannot be read; using the built-in level");
+    const engine::FileRead file = engine::Assets::Read(assetPath);
+    if (!file) {
+        engine::Log::Error("LevelDatabase: " + assetPath + ": " + file.Error() + "; using the built-in level");
         return BuiltIn();
     }
-    return LoadFromText(*text, assetPath);
+    return LoadFromText(file.Text(), assetPath);
 }
 
 LevelDatabase LevelDatabase::LoadFromText(const std::string& text, const std::string& fileLabel) {

@@ -18,6 +18,8 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Platform.h"
 #include "game/persistence/ProjectData.h"
+#include "game/persistence/PrefsKeys.h"
+#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 #include "game/services/Vibrator.h"
 #include "tween/Tweens.h"
@@ -29,7 +31,6 @@ using tween::Ease;
 using tween::Tweens;
 
 namespace {
-constexpr const char* SOUND_PREFS_NAME = "Sound";
 constexpr float EXPLOSION_FORCE = 5.0f;
 constexpr float EXPLOSION_RADIUS = 10.0f;
 constexpr float RING_STEP = 0.5f;  // the tower's height step: a drop ends on the next lower ring
@@ -290,7 +291,7 @@ void PlayerController::PlayBounceSound() {
 }
 
 void PlayerController::PlaySoundClip(const std::shared_ptr<AudioClip>& clip, float pitch) {
-    if (PlayerPrefs::GetInt(SOUND_PREFS_NAME, 0) != 0 || !AudioController::instance) return;
+    if (!SettingToggle::IsOn(PrefsKeys::SOUND) || !AudioController::instance) return;
     AudioController::PlaySound(clip, AudioType::Sound, 1.0f, pitch);
 }
 

@@ -12,15 +12,13 @@
 #include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/persistence/ProjectData.h"
+#include "game/persistence/PrefsKeys.h"
+#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 
 namespace game {
 
 using namespace engine;
-
-namespace {
-constexpr const char* SOUND_PREFS_NAME = "Sound";
-}
 
 void PlayerHitParticle::Awake() {
     if (!hitParticleTemplate) Log::Warning("PlayerHitParticle: no splash template on " + gameObject()->name());
@@ -60,7 +58,7 @@ void PlayerHitParticle::OnHit() {
         splash->transform()->SetPosition(from + particleOffset);
         splash->Play();
     }
-    if (PlayerPrefs::GetInt(SOUND_PREFS_NAME, 0) != 0) return;
+    if (!SettingToggle::IsOn(PrefsKeys::SOUND)) return;
     if (projectData && AudioController::instance)
         AudioController::PlaySound(projectData->playerHitAudioClip, AudioType::Sound, HIT_SOUND_VOLUME, 1.0f);
 }

@@ -6,13 +6,15 @@
 #include <string>
 #include <variant>
 
+#include "game/persistence/PrefsKeys.h"
+
 namespace game {
 
 // Typed settings (the volume multipliers) kept in the preferences store as text under
 // PREFS_PREFIX + name. The registry loads once, on first use, and lives for the process.
 class GameSettingsPrefs {
 public:
-    static constexpr const char* PREFS_PREFIX = "settings_";
+    static constexpr const char* PREFS_PREFIX = PrefsKeys::SETTINGS_PREFIX;
 
     // The types a setting can be registered with.
     using Value = std::variant<int, float, std::string>;

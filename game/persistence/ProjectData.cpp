@@ -48,14 +48,15 @@ void ReadClip(const Json& doc, const std::string& file, const char* field, std::
 
 std::shared_ptr<ProjectData> ProjectData::Load(const std::string& assetPath) {
     auto data = std::make_shared<ProjectData>();
-    const std::optional<std::string> text = engine::Assets::ReadText(assetPath);
-    if (!text) {
-        engine::Log::Error("ProjectData: " + assetPath + ": file not found; using the initial settings");
+    const engine::FileRead file = engine::Assets::Read(assetPath);
+    if (!file) {
+        engine::Log::Error("ProjectData: " + assetPath + ": " + file.Error() + "; using the initial settings");
         return data;
     }
+    const std::string text = file.Text();
     Json doc;
     try {
-        doc = Json::parse(*text);
+        doc = Json::parse(text);
     } catch (const Json::parse_error& e) {
         engine::Log::Error("ProjectData: " + assetPath + ": not valid JSON (byte " + std::to_string(e.byte) +
                            "); using the initial settings");

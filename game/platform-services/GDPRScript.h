@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/persistence/PrefsKeys.h"
 #include "sdk/FormError.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ namespace game {
 // fresh consent information and shows the SDK's form for as long as it says Required.
 class GDPRScript : public engine::Behaviour {
 public:
-    static constexpr const char* CONSENT_PREFS_NAME = "AdsConsent";
+    static constexpr const char* CONSENT_PREFS_NAME = PrefsKeys::ADS_CONSENT;
 
     GDPRScript();
     ~GDPRScript() override;

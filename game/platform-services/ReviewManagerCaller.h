@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "game/persistence/PrefsKeys.h"
 #include "sdk/PlayReviewInfo.h"
 
 namespace sdk {
@@ -15,7 +16,7 @@ namespace game {
 // third one; a button can ask at any time.
 class ReviewManagerCaller : public engine::Behaviour {
 public:
-    static constexpr const char* SESSION_COUNT_PREFS_NAME = "SessionCount";
+    static constexpr const char* SESSION_COUNT_PREFS_NAME = PrefsKeys::SESSION_COUNT;
     static constexpr int REVIEW_SESSION = 3;
 
     ReviewManagerCaller();

@@ -1,12 +1,13 @@
 #include "game/services/Vibrator.h"
 
-#include "engine/prefs/PlayerPrefs.h"
+#include "game/persistence/PrefsKeys.h"
+#include "game/persistence/SettingToggle.h"
 #include "game/services/VibratorService.h"
 
 namespace game {
 
 void Vibrator::Vibrate(long long milliSecond) {
-    if (engine::PlayerPrefs::GetInt("Vibration", 0) != 0) return;
+    if (!SettingToggle::IsOn(PrefsKeys::VIBRATION)) return;
     VibratorService::Get("Vibrator").Call("vibrate", {milliSecond});
 }
 

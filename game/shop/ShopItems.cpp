@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/persistence/CoinBalance.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,7 +34,7 @@ void ShopItems::Awake() {
 void ShopItems::Start() {
     if (ItemNo == 0 || ItemNo == 9) DisplayImage();
     if (PlayerPrefs::GetInt(SELECTED_BALL_PREFS_NAME, 0) == ItemNo) isSelected = true;
-    Money = PlayerPrefs::GetInt(COINS_PREFS_NAME, 0);
+    Money = CoinBalance::Get();
     SetItemCode();
     if (isSelected) DisplayImage();
     if (PlayerPrefs::GetInt(SELECTED_BALL_PREFS_NAME, 0) == ItemNo) DisplayImage();
@@ -75,7 +76,7 @@ void ShopItems::BoolChecker() {
 void ShopItems::BallBuyPrice() {
     // A press before the first refresh must not write under an empty key.
     if (ItemCode.empty() && ItemNo >= 1) ItemCode = UNLOCK_PREFS_PREFIX + std::to_string(ItemNo);
-    Money = PlayerPrefs::GetInt(COINS_PREFS_NAME, 0);
+    Money = CoinBalance::Get();
     Log::Info("unlock : 0");
     if (isUnlock) {
         Log::Info(std::string("unlock : ") + (isSelected ? "True" : "False"));
@@ -85,6 +86,7 @@ void ShopItems::BallBuyPrice() {
         SpawnBall(0);
         if (StoreManager* store = storeManager.Get()) store->SelectedBall = 0;
         PlayerPrefs::SetInt(SELECTED_BALL_PREFS_NAME, 0);
+        PlayerPrefs::Save();
         if (Text* message = notEnughCoin.Get()) {
             message->gameObject()->SetActive(false);
             message->gameObject()->SetActive(true);
@@ -94,13 +96,14 @@ void ShopItems::BallBuyPrice() {
     } else {
         Log::Info("unlock : 1");
         if (GameObject* lock = _lockIcon.Get()) lock->SetActive(false);
-        Money = Money - BallPrice;
         isSelected = true;
-        PlayerPrefs::SetInt(COINS_PREFS_NAME, Money);
-        PlayerPrefs::SetInt(ItemCode, 1);
+        // The skin is saved owned in the same transaction that takes its price.
+        CoinBalance::TrySpend(BallPrice, [this] { PlayerPrefs::SetInt(ItemCode, 1); });
+        Money = CoinBalance::Get();
     }
     SpawnBall(ItemNo);
     PlayerPrefs::SetInt(SELECTED_BALL_PREFS_NAME, ItemNo);
+    PlayerPrefs::Save();
 }
 
 void ShopItems::unlockSpecial() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/persistence/PrefsKeys.h"
 
 namespace engine {
 class GameObject;
@@ -20,9 +21,8 @@ class StoreManager;
 // unlocked for free by the shop's random unlock.
 class ShopItems : public engine::Behaviour {
 public:
-    static constexpr const char* SELECTED_BALL_PREFS_NAME = "SelectedBall";
-    static constexpr const char* COINS_PREFS_NAME = "SaveCoin";
-    static constexpr const char* UNLOCK_PREFS_PREFIX = "BallNo";
+    static constexpr const char* SELECTED_BALL_PREFS_NAME = PrefsKeys::SELECTED_BALL;
+    static constexpr const char* UNLOCK_PREFS_PREFIX = PrefsKeys::BALL_UNLOCK_PREFIX;
     static constexpr float NOT_ENOUGH_COINS_SEC = 2.5f;
 
     ShopItems() = default;

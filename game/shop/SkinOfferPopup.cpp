@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/persistence/CoinBalance.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -56,19 +57,18 @@ void SpecialSkinPopup::unlockCoinsButton() {
         Log::Warning("SpecialSkinPopup: no special skin on offer; nothing bought");
         return;
     }
-    const int coins = PlayerPrefs::GetInt(COINS_PREFS_NAME, 0);
-    if (coins < unlockCoins) {
+    // The skin, the selection and the balance are saved together.
+    const bool bought = CoinBalance::TrySpend(unlockCoins, [this] {
+        PlayerPrefs::SetInt(UnlockKey(selectedIndex), 1);
+        if (GameController* controller = GameController::instance) controller->SpawnSelectedBall(selectedIndex);
+        PlayerPrefs::SetInt(SELECTED_BALL_PREFS_NAME, selectedIndex);
+    });
+    if (!bought) {
         Log::Info("not enough coins to unlock");
         if (GameObject* message = notEnoughCoins.Get()) message->SetActive(true);
         Invoke("hideNotEnough", NOT_ENOUGH_COINS_SEC);
         return;
     }
-    PlayerPrefs::SetInt(UnlockKey(selectedIndex), 1);
-    if (GameController* controller = GameController::instance) controller->SpawnSelectedBall(selectedIndex);
-    PlayerPrefs::SetInt(SELECTED_BALL_PREFS_NAME, selectedIndex);
-    PlayerPrefs::Save();
-    PlayerPrefs::SetInt(COINS_PREFS_NAME, coins - unlockCoins);
-    PlayerPrefs::Save();
     Log::Info("unlocked skin : " + std::to_string(selectedIndex));
     gameObject()->SetActive(false);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/persistence/PrefsKeys.h"
 
 namespace engine {
 class GameObject;
@@ -24,9 +25,8 @@ public:
     static constexpr int LAST_SPECIAL_SKIN = 17;
     static constexpr int DEFAULT_PRICE = 500;
     static constexpr float NOT_ENOUGH_COINS_SEC = 1.0f;
-    static constexpr const char* COINS_PREFS_NAME = "SaveCoin";
-    static constexpr const char* SELECTED_BALL_PREFS_NAME = "SelectedBall";
-    static constexpr const char* UNLOCK_PREFS_PREFIX = "BallNo";
+    static constexpr const char* SELECTED_BALL_PREFS_NAME = PrefsKeys::SELECTED_BALL;
+    static constexpr const char* UNLOCK_PREFS_PREFIX = PrefsKeys::BALL_UNLOCK_PREFIX;
 
     SpecialSkinPopup() = default;
     SpecialSkinPopup(const SpecialSkinPopup&) = delete;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/persistence/PrefsKeys.h"
 
 namespace engine {
 class GameObject;
@@ -18,8 +19,8 @@ class ShopItems;
 // button's lock while the special offer is out of reach.
 class StoreManager : public engine::Behaviour {
 public:
-    static constexpr const char* SELECTED_BALL_PREFS_NAME = "SelectedBall";
-    static constexpr const char* LAST_LEVEL_PREFS_NAME = "lastLevel";
+    static constexpr const char* SELECTED_BALL_PREFS_NAME = PrefsKeys::SELECTED_BALL;
+    static constexpr const char* LAST_LEVEL_PREFS_NAME = PrefsKeys::LAST_LEVEL;
     // The special offer opens at this level number ("lastLevel" + 1).
     static constexpr int SPECIAL_SKIN_LEVEL = 25;
     static constexpr int EXTRA_COINS_MIN = 150;

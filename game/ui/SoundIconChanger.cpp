@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/persistence/PrefsKeys.h"
 
 using namespace engine;
 
@@ -16,17 +17,17 @@ void Show(const Ref<GameObject>& object, bool active) {
 void SoundIconChanger::soundOnButton() {
     Show(soundOn, false);
     Show(soundOff, true);
-    PlayerPrefs::SetInt("Sound", 1);
+    PlayerPrefs::SetInt(PrefsKeys::SOUND, 1);
 }
 
 void SoundIconChanger::soundOffButton() {
     Show(soundOn, true);
     Show(soundOff, false);
-    PlayerPrefs::SetInt("Sound", 0);
+    PlayerPrefs::SetInt(PrefsKeys::SOUND, 0);
 }
 
 void SoundIconChanger::showSound() {
-    const int sound = PlayerPrefs::GetInt("Sound", 0);
+    const int sound = PlayerPrefs::GetInt(PrefsKeys::SOUND, 0);
     if (sound == 0) {
         Show(soundOn, true);
         Show(soundOff, false);

@@ -44,9 +44,9 @@ void Flip(const char* key, const Ref<Button>& button, const std::shared_ptr<Spri
 }  // namespace
 
 void SpriteController::Start() {
-    ShowFromKey("Sound", Sound, soundOn, soundOff);
+    ShowFromKey(PrefsKeys::SOUND, Sound, soundOn, soundOff);
     ShowFromKey(_bgString, Music, musicOn, musicOff);
-    ShowFromKey("Vibration", Vibration, vibrationOn, vibrationOff);
+    ShowFromKey(PrefsKeys::VIBRATION, Vibration, vibrationOn, vibrationOff);
 }
 
 void SpriteController::Update() {
@@ -62,10 +62,10 @@ void SpriteController::Update() {
     }
 }
 
-void SpriteController::soundSpriteChange() { Flip("Sound", Sound, soundOn, soundOff); }
+void SpriteController::soundSpriteChange() { Flip(PrefsKeys::SOUND, Sound, soundOn, soundOff); }
 
 void SpriteController::MusicSpriteChange() { Flip(_bgString, Music, musicOn, musicOff); }
 
-void SpriteController::VibrationSpriteChange() { Flip("Vibration", Vibration, vibrationOn, vibrationOff); }
+void SpriteController::VibrationSpriteChange() { Flip(PrefsKeys::VIBRATION, Vibration, vibrationOn, vibrationOff); }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/persistence/PrefsKeys.h"
 
 namespace engine {
 class AudioSource;
@@ -18,7 +19,7 @@ namespace game {
 // applied to the music keeper's source.
 class SpriteController : public engine::Behaviour {
 public:
-    static constexpr const char* _bgString = "BG";
+    static constexpr const char* _bgString = PrefsKeys::MUSIC;
 
     // Shows each button's sprite from its key.
     void Start() override;

@@ -11,6 +11,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/persistence/CoinBalance.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -43,7 +44,7 @@ GameObject* ObjectOf(const Ref<Text>& label) { return label ? label->gameObject(
 void UIController::Awake() { BindMethod("hideInfoUnlock", &UIController::hideInfoUnlock); }
 
 void UIController::Start() {
-    Money = PlayerPrefs::GetInt(COINS_PREFS_NAME, 0);
+    Money = CoinBalance::Get();
     sdk::Adverts::Initialize();
     sdk::Adverts::ShowBanner(sdk::Adverts::BannerPosition::Bottom, sdk::Adverts::BannerType::SmartBanner);
 }
@@ -227,7 +228,7 @@ void UIController::resetButton() {
 }
 
 void UIController::showMoney() {
-    Money = PlayerPrefs::GetInt(COINS_PREFS_NAME, 0);
+    Money = CoinBalance::Get();
     for (const Ref<Text>& label : MoneyText) ShowNumber(label, Money);
 }
 
@@ -241,8 +242,7 @@ void UIController::RandomCoin(int min, int max) {
 
 void UIController::SaveCoin() {
     // The balance is read afresh: a purchase or revive earlier this frame is not undone.
-    Money = PlayerPrefs::GetInt(COINS_PREFS_NAME, 0) + coinGain;
-    PlayerPrefs::SetInt(COINS_PREFS_NAME, Money);
+    Money = CoinBalance::Add(coinGain);
 }
 
 void UIController::GetCoin() {

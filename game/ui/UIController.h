@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/persistence/PrefsKeys.h"
 
 namespace engine {
 class Button;
@@ -26,8 +27,7 @@ class PlayerController;
 class UIController : public engine::Behaviour {
 public:
     static constexpr const char* TIME_LEFT_PREFIX = "Time Left: ";
-    static constexpr const char* COINS_PREFS_NAME = "SaveCoin";
-    static constexpr const char* LAST_LEVEL_PREFS_NAME = "lastLevel";
+    static constexpr const char* LAST_LEVEL_PREFS_NAME = PrefsKeys::LAST_LEVEL;
     static constexpr int REVIVE_COUNTDOWN_START = 5;
     static constexpr int SKIP_HIDDEN_AT = 3;
     static constexpr float REVIVE_STEP_SEC = 1.0f;

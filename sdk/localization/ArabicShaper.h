@@ -5,12 +5,11 @@
 
 namespace sdk {
 
-// The platform's Arabic shaping routine, through FriBidi. It turns logical text into what
-// the text renderer draws left to right: Arabic, Persian and Urdu letters in their joined
-// (presentation) forms with lam-alef ligatures, and each line in visual order by the
-// Unicode bidirectional algorithm, so Hebrew and Arabic read right to left while Latin
-// runs and numbers inside them keep their own order. The paragraph direction of each line
-// follows its first strong letter, so plain Latin text comes back unchanged.
+// The platform's Arabic shaping routine. The text stays in logical order, as typed: the
+// text layer shapes it (joined letter forms and ligatures from the font, through HarfBuzz)
+// and puts each line into visual order only after breaking it into lines, so wrapped
+// right-to-left text reads from its first line down. What is left here is what the caller
+// chooses: the diacritics, and the digits.
 class ArabicShaper {
 public:
     // showTashkeel keeps the Arabic diacritic marks (harakat), false drops them;

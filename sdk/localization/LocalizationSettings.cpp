@@ -16,8 +16,8 @@ namespace sdk {
 
 namespace {
 
-constexpr const char* LOCALES_FILE = "Localization/Locales.json";
-constexpr const char* ENGLISH_FILE = "Localization/en.json";
+constexpr const char* LOCALES_FILE = LocalizationSettings::LOCALES_FILE;
+constexpr const char* ENGLISH_FILE = LocalizationSettings::ENGLISH_FILE;
 
 struct State {
     std::optional<std::vector<Locale>> configured;
@@ -44,14 +44,15 @@ std::string Lowered(const std::string& text) {
 std::vector<Locale> EnglishOnly() { return {Locale("en", "English")}; }
 
 std::vector<Locale> ReadLocaleList() {
-    const std::optional<std::string> text = engine::Assets::ReadText(LOCALES_FILE);
-    if (!text) {
-        Log::Error(std::string("Localization: cannot read ") + LOCALES_FILE + "; English only");
+    const engine::FileRead file = engine::Assets::Read(LOCALES_FILE);
+    if (!file) {
+        Log::Error(std::string("Localization: cannot read ") + LOCALES_FILE + ": " + file.Error() + "; English only");
         return EnglishOnly();
     }
+    const std::string text = file.Text();
     std::vector<Locale> locales;
     try {
-        const nlohmann::json root = nlohmann::json::parse(*text);
+        const nlohmann::json root = nlohmann::json::parse(text);
         const nlohmann::json& list = root.at("locales");
         if (!list.is_array() || list.empty()) throw std::runtime_error("\"locales\" must be a non-empty array");
         std::set<std::string> seen;

@@ -16,6 +16,9 @@ namespace sdk {
 // first call to InitializationOperation; wait on it before reading the list. Main thread only.
 class LocalizationSettings {
 public:
+    static constexpr const char* LOCALES_FILE = "Localization/Locales.json";
+    static constexpr const char* ENGLISH_FILE = "Localization/en.json";
+
     // Started by the first call; completes once the locale list and every string table are in.
     static std::shared_ptr<engine::AsyncOperation> InitializationOperation();
     static bool IsInitialized();

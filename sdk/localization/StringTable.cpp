@@ -10,12 +10,13 @@ using engine::Log;
 namespace sdk {
 
 std::optional<StringTable> StringTable::Load(const std::string& assetPath, bool quietIfAbsent) {
-    const std::optional<std::string> text = engine::Assets::ReadText(assetPath);
-    if (!text) {
-        if (!quietIfAbsent) Log::Error("Localization: cannot read " + assetPath + "; English used");
+    const engine::FileRead file = engine::Assets::Read(assetPath);
+    if (!file) {
+        if (!quietIfAbsent || !file.Missing())
+            Log::Error("Localization: cannot read " + assetPath + ": " + file.Error() + "; English used");
         return std::nullopt;
     }
-    return Parse(*text, assetPath);
+    return Parse(file.Text(), assetPath);
 }
 
 std::optional<StringTable> StringTable::Parse(std::string_view json, const std::string& fileName) {

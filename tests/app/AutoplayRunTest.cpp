@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/GameProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,10 +21,7 @@ namespace fs = std::filesystem;
 // The scene the bot plays in these runs: the real start-up into the Game scene and its flow.
 constexpr const char* AUTOPLAY_SCENE_ARGS = "";
 
-struct AutoplayRun {
-    int status = -1;
-    std::string out;
-};
+using AutoplayRun = testsupport::GameRun;
 
 // The real binary, headless on the 1/60 s clock, offline, with fresh saved state.
 AutoplayRun Autoplay(const std::string& args) {
@@ -32,12 +31,7 @@ AutoplayRun Autoplay(const std::string& args) {
     std::ofstream(dataDir / "service-settings.json") << R"({"countryLookup": {"enabled": false}})";
     const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --seed 3 --data-dir " + dataDir.string() + " " +
                             args + " 2>&1";
-    AutoplayRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (size_t n = fread(buf.data(), 1, buf.size(), pipe)) run.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    AutoplayRun run = testsupport::RunCommand(cmd);
     fs::remove_all(dataDir);
     return run;
 }

@@ -189,13 +189,7 @@ TEST_F(DamagedDataTest, TheGameStartsNamesTheFileAndFallsBack) {
             c.run.out += std::string("\nunreadable dump line: ") + e.what();
         }
     };
-    const size_t parallel = std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < parallel; ++t)
-        threads.emplace_back([&, t] {
-            for (size_t i = t; i < cases.size(); i += parallel) runCase(i);
-        });
-    for (std::thread& t : threads) t.join();
+    testsupport::ForEachInParallel(cases.size(), runCase);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -54,7 +55,18 @@ TEST_F(CrashReporterTest, AFatalSignalWritesAReportThatTheNextStartMovesIntoTheO
                            0),
               0u)
         << report;
-    EXPECT_GT(report.size(), report.find("backtrace:\n") + 12) << "no frames";
+    // Frames by module file name and offset only: no folder, which would name the user.
+    EXPECT_EQ(report.find('/'), std::string::npos) << report;
+    const std::string frames = report.substr(report.find("backtrace:\n") + 11);
+    std::istringstream lines(frames);
+    int count = 0;
+    bool sawThisProgram = false;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_TRUE(std::regex_match(line, std::regex("#" + std::to_string(count) + " [^ /]+\\+0x[0-9a-f]+"))) << line;
+        sawThisProgram = sawThisProgram || line.find(" sdk_tests+0x") != std::string::npos;
+    }
+    EXPECT_GE(count, 3) << report;
+    EXPECT_TRUE(sawThisProgram) << report;
 
     // The next start: the report becomes one outbox event, with one line, and the file goes.
     sdk::CrashReporter::SetCrashCollectionEnabled(true);

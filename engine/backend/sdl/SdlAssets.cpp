@@ -1,45 +1,82 @@
 // The file-access seam over SDL_RWops: the same calls read from the package on Android.
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
+#include "engine/core/RegularFile.h"
 
 namespace engine {
 
 namespace {
+
 std::string& RootStorage() {
-    static std::string root = RINGFALL_ASSETS_DIR;
+    static std::string root = AssetRoot::Find(Assets::ExecutableDir()).value_or("");
     return root;
 }
+
+// A stream over the asset, or null with `error` set. On the desktop the file is opened and
+// checked by RegularFile first, so a FIFO or a device in the assets folder never blocks the
+// read; inside an Android package (a relative root) SDL reads the package's own entries.
+SDL_RWops* OpenAsset(const std::string& full, std::string& error) {
+#ifdef __ANDROID__
+    if (!full.empty() && full[0] != '/') {
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        if (!rw) error = RegularFile::NOT_FOUND;
+        return rw;
+    }
+#endif
+    const int fd = RegularFile::OpenForReading(full, error);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        close(fd);
+        error = "cannot be opened";
+        return nullptr;
+    }
+    return SDL_RWFromFP(file, SDL_TRUE);
+}
+
 }  // namespace
 
 void Assets::SetRoot(std::string root) { RootStorage() = std::move(root); }
 const std::string& Assets::Root() { return RootStorage(); }
 
-std::optional<std::vector<std::uint8_t>> Assets::ReadBytes(const std::string& relativePath) {
-    if (relativePath.find("..") != std::string::npos) return std::nullopt;
-    const std::string full = RootStorage() + "/" + relativePath;
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) return std::nullopt;
-    std::vector<std::uint8_t> data;
-    const Sint64 size = SDL_RWsize(rw);
-    if (size > 0) {
-        data.resize(static_cast<size_t>(size));
-        size_t got = 0;
-        while (got < data.size()) {
-            const size_t n = SDL_RWread(rw, data.data() + got, 1, data.size() - got);
-            if (n == 0) break;
-            got += n;
-        }
-        data.resize(got);
-    }
-    SDL_RWclose(rw);
-    return data;
+std::string Assets::ExecutableDir() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "";
+    SDL_free(base);
+    return dir;
 }
 
-std::optional<std::string> Assets::ReadText(const std::string& relativePath) {
-    auto bytes = ReadBytes(relativePath);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+bool Assets::Exists(const std::string& relativePath) {
+    if (relativePath.find("..") != std::string::npos) return false;
+    const std::string full = RootStorage() + "/" + relativePath;
+#ifdef __ANDROID__
+    if (!full.empty() && full[0] != '/') {
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        if (rw) SDL_RWclose(rw);
+        return rw != nullptr;
+    }
+#endif
+    // Looked at, not opened: opening a FIFO would wait for a writer.
+    struct stat info {};
+    return stat(full.c_str(), &info) == 0;
+}
+
+FileRead Assets::Read(const std::string& relativePath) {
+    if (relativePath.find("..") != std::string::npos) return FileRead::Refused("outside the assets folder");
+    std::string error;
+    SDL_RWops* rw = OpenAsset(RootStorage() + "/" + relativePath, error);
+    if (!rw) return FileRead::Refused(error, error == RegularFile::NOT_FOUND);
+    FileRead read = RegularFile::ReadAll(
+        [rw](std::uint8_t* into, std::size_t size) { return SDL_RWread(rw, into, 1, size); }, SDL_RWsize(rw),
+        RegularFile::AssetKind(relativePath));
+    SDL_RWclose(rw);
+    return read;
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
+#include <stb/stb_image.h>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 
@@ -47,6 +49,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
         return false;
     }
     isFullscreen = options.fullscreen;
+    if (!options.iconAsset.empty()) SetIcon(options.iconAsset);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(std::string("SdlWindow: ") + (version ? version : "unknown GL") + " on " +
@@ -56,6 +59,25 @@ bool SdlWindow::Open(const WindowOptions& options) {
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     UpdateScreenSize();
     return true;
+}
+
+void SdlWindow::SetIcon(const std::string& iconAsset) {
+    const std::optional<std::vector<std::uint8_t>> png = Assets::ReadBytes(iconAsset);
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = png ? stbi_load_from_memory(png->data(), static_cast<int>(png->size()), &width, &height,
+                                                  &channels, 4)
+                          : nullptr;
+    if (!pixels) {
+        Log::Warning("SdlWindow: no window icon: " + Assets::Root() + "/" + iconAsset +
+                     (png ? " is not a PNG" : " is missing"));
+        return;
+    }
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
 }
 
 void SdlWindow::Close() {

@@ -39,6 +39,8 @@ public:
     bool ContextIsCurrent() const;
 
 private:
+    void SetIcon(const std::string& iconAsset);
+
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool isFullscreen = false;

@@ -8,6 +8,8 @@ namespace engine {
 // drawable has more pixels, and Screen reports those.
 struct WindowOptions {
     std::string title = "Ringfall";
+    // A PNG among the assets for the title bar and task switcher; empty: the desktop's default.
+    std::string iconAsset;
     int width = 540;
     int height = 960;
     bool fullscreen = false;

@@ -181,7 +181,7 @@ TEST(AudioClipTest, MissingAssetGivesOneErrorLine) {
     LogCapture log;
     EXPECT_EQ(AudioClip::Load("Sounds/no-such-sound.wav"), nullptr);
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"AudioClip: Sounds/no-such-sound.wav: cannot read the file"});
+              std::vector<std::string>{"AudioClip: Sounds/no-such-sound.wav: not found; the sound stays silent"});
 }
 
 TEST(AudioClipTest, FloatSamplesAreClampedNotWrapped) {

@@ -84,6 +84,19 @@ TEST(Texture2D, UnreadableImagesGiveNullAndOneErrorLine) {
     EXPECT_NE(log.Lines()[1].text.find("cut.png"), std::string::npos);
 }
 
+TEST(Texture2D, AHugeImageIsRefusedFromItsHeaderBeforeDecoding) {
+    // A PNG signature and its IHDR chunk only: 12,000 x 12,000 RGBA, 576 MB once decoded.
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (int side = 0; side < 2; ++side)
+        for (int shift : {24, 16, 8, 0}) png.push_back(static_cast<std::uint8_t>((12000 >> shift) & 0xff));
+    for (std::uint8_t b : {8, 6, 0, 0, 0, 0, 0, 0, 0}) png.push_back(b);
+    LogCapture log;
+    // Decoding would fail on the missing image data with another message: this one comes from the header.
+    EXPECT_EQ(Texture2D::FromPng(png, "huge.png"), nullptr);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"Texture2D: image huge.png is 12000 x 12000, outside 1..8192; not drawn"});
+}
+
 TEST(Sprite, MissingFileGivesNullAndNamesIt) {
     LogCapture log;
     EXPECT_EQ(Sprite::Load("NoSuchFolder/no_such_sprite"), nullptr);

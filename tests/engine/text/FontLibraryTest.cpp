@@ -41,7 +41,7 @@ TEST_P(FontLibraryScripts, ResolvesToAFaceThatDrawsTheGlyph) {
         EXPECT_GT(info.advance, 0.0f);
 
         GlyphBitmap bitmap;
-        ASSERT_TRUE(fonts.RenderGlyph(info.face, c.codepoint, 32, bitmap));
+        ASSERT_TRUE(fonts.RenderGlyph(info.face, info.glyphIndex, 32, bitmap));
         ASSERT_GT(bitmap.width, 0);
         ASSERT_GT(bitmap.height, 0);
         EXPECT_TRUE(std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint8_t v) { return v > 128; }))
@@ -51,9 +51,10 @@ TEST_P(FontLibraryScripts, ResolvesToAFaceThatDrawsTheGlyph) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FontLibraryScripts,
                          ::testing::Values(ScriptCase{"Latin", U'A'}, ScriptCase{"Cyrillic", U'\u0416'},
-                                           ScriptCase{"ArabicPresentationForm", U'\uFEDF'},
-                                           ScriptCase{"ArabicLamAlef", U'\uFEFB'}, ScriptCase{"Hebrew", U'\u05D0'},
-                                           ScriptCase{"Chinese", U'\u4E2D'}),
+                                           ScriptCase{"Arabic", U'\u0627'},
+                                           ScriptCase{"Hebrew", U'\u05D0'}, ScriptCase{"Devanagari", U'\u0915'},
+                                           ScriptCase{"Thai", U'\u0E01'}, ScriptCase{"Chinese", U'\u4E2D'},
+                                           ScriptCase{"Japanese", U'\u3042'}, ScriptCase{"Korean", U'\uAC00'}),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.script); });
 
 TEST(FontLibrary, ChineseComesFromAFallbackNotTheLatinFace) {
@@ -71,8 +72,8 @@ TEST(FontLibrary, BoldChainUsesABolderFace) {
     EXPECT_NE(fonts.PrimaryFace(FontStyle::Bold), fonts.PrimaryFace(FontStyle::Regular));
     GlyphBitmap regular;
     GlyphBitmap bold;
-    ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(U'I'), U'I', 48, regular));
-    ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(U'I', FontStyle::Bold), U'I', 48, bold));
+    ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(U'I'), fonts.Resolve(U'I').glyphIndex, 48, regular));
+    ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(U'I', FontStyle::Bold), fonts.Resolve(U'I', FontStyle::Bold).glyphIndex, 48, bold));
     EXPECT_GT(bold.width, regular.width);
 }
 
@@ -90,16 +91,6 @@ TEST(FontLibrary, MissingCodepointFallsBackToABoxAndWarnsOnce) {
     EXPECT_TRUE(log.Contains("FontLibrary: no font has U+10FFFD; drawing a box"));
 }
 
-TEST(FontLibrary, KerningComesFromFacesThatHaveIt) {
-    FontLibrary fonts("DejaVu Sans");
-    const FontGlyphInfo a = fonts.Resolve(U'A');
-    const FontGlyphInfo v = fonts.Resolve(U'V');
-    ASSERT_EQ(a.face, v.face);
-    EXPECT_LT(fonts.Kerning(a.face, a.glyphIndex, v.glyphIndex), 0.0f);
-    EXPECT_EQ(fonts.Kerning(a.face, a.glyphIndex, 0), 0.0f);
-    EXPECT_EQ(fonts.Kerning(NO_FACE, a.glyphIndex, v.glyphIndex), 0.0f);
-}
-
 // A machine with no fonts at all (a bare container): one warning, then text is simply absent.
 TEST(FontLibrary, WithoutFontsWarnsOnceAndLaysOutNothing) {
     const std::filesystem::path config =
@@ -115,14 +106,14 @@ TEST(FontLibrary, WithoutFontsWarnsOnceAndLaysOutNothing) {
         TextLayout layout(fonts, atlas);
         EXPECT_FALSE(fonts.HasFonts());
         EXPECT_EQ(fonts.FaceFor(U'A'), NO_FACE);
-        EXPECT_EQ(atlas.Glyph(NO_FACE, U'A', 32), nullptr);
+        EXPECT_EQ(atlas.Glyph(NO_FACE, 36, 32), nullptr);
         std::vector<GlyphQuad> quads;
         for (int i = 0; i < 3; ++i) {
             layout.Layout("Ringfall \xD0\x96 \xE4\xB8\xAD", 300, 100, TextStyle{}, quads);
             EXPECT_TRUE(quads.empty());
         }
         GlyphBitmap bitmap;
-        EXPECT_FALSE(fonts.RenderGlyph(0, U'A', 32, bitmap));
+        EXPECT_FALSE(fonts.RenderGlyph(0, 36, 32, bitmap));
     }
     std::filesystem::remove(config);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);

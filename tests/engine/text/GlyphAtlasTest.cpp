@@ -28,10 +28,10 @@ long Coverage(const GlyphAtlas& atlas, const AtlasGlyph& glyph) {
 TEST(GlyphAtlas, EachScriptGetsAnInkedRectFromAFaceThatHasIt) {
     FontLibrary& fonts = SharedFonts();
     GlyphAtlas atlas(fonts, 512);
-    for (char32_t cp : {U'A', U'\u0416', U'\uFEDF', U'\u05D0', U'\u4E2D'}) {
+    for (char32_t cp : {U'A', U'\u0416', U'\u0627', U'\u05D0', U'\u0915', U'\u0E01', U'\u4E2D'}) {
         const FontFaceId face = fonts.FaceFor(cp);
         ASSERT_TRUE(fonts.FaceHasGlyph(face, cp)) << static_cast<unsigned>(cp);
-        const AtlasGlyph* glyph = atlas.Glyph(face, cp, 32);
+        const AtlasGlyph* glyph = atlas.Glyph(face, fonts.Resolve(cp).glyphIndex, 32);
         ASSERT_NE(glyph, nullptr);
         EXPECT_GT(glyph->width, 0);
         EXPECT_GT(glyph->height, 0);
@@ -46,7 +46,7 @@ TEST(GlyphAtlas, SecondRequestIsCachedAndLeavesPixelsAlone) {
     const FontFaceId face = fonts.FaceFor(U'R');
     EXPECT_EQ(atlas.PageCount(), 0);
 
-    const AtlasGlyph* first = atlas.Glyph(face, U'R', 40);
+    const AtlasGlyph* first = atlas.Glyph(face, fonts.Resolve(U'R').glyphIndex, 40);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(atlas.PageCount(), 1);
     const std::uint64_t generation = atlas.Generation();
@@ -59,13 +59,13 @@ TEST(GlyphAtlas, SecondRequestIsCachedAndLeavesPixelsAlone) {
     atlas.MarkUploaded(0);
     EXPECT_TRUE(atlas.DirtyRect(0).Empty());
 
-    EXPECT_EQ(atlas.Glyph(face, U'R', 40), first);
+    EXPECT_EQ(atlas.Glyph(face, fonts.Resolve(U'R').glyphIndex, 40), first);
     EXPECT_EQ(atlas.Generation(), generation);
     EXPECT_TRUE(atlas.DirtyRect(0).Empty());
     EXPECT_EQ(atlas.GlyphCount(), 1);
 
     // Another size is another glyph.
-    const AtlasGlyph* larger = atlas.Glyph(face, U'R', 60);
+    const AtlasGlyph* larger = atlas.Glyph(face, fonts.Resolve(U'R').glyphIndex, 60);
     EXPECT_NE(larger, first);
     EXPECT_GT(larger->height, first->height);
     EXPECT_GT(atlas.Generation(), generation);
@@ -74,7 +74,7 @@ TEST(GlyphAtlas, SecondRequestIsCachedAndLeavesPixelsAlone) {
 TEST(GlyphAtlas, BlankGlyphHasAdvanceButNoRect) {
     FontLibrary& fonts = SharedFonts();
     GlyphAtlas atlas(fonts, 256);
-    const AtlasGlyph* space = atlas.Glyph(fonts.FaceFor(U' '), U' ', 32);
+    const AtlasGlyph* space = atlas.Glyph(fonts.FaceFor(U' '), fonts.Resolve(U' ').glyphIndex, 32);
     ASSERT_NE(space, nullptr);
     EXPECT_EQ(space->width, 0);
     EXPECT_GT(space->advance, 0.0f);
@@ -93,7 +93,7 @@ TEST(GlyphAtlas, PackedGlyphsStayInsideTheirPageAndDoNotOverwriteEachOther) {
     std::vector<Placed> placed;
     const std::u32string text = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh\u0416\u05D0\u4E2D\u6587";
     for (int size : {14, 22, 30}) {
-        for (char32_t cp : text) placed.push_back({cp, size, atlas.Glyph(fonts.FaceFor(cp), cp, size)});
+        for (char32_t cp : text) placed.push_back({cp, size, atlas.Glyph(fonts.FaceFor(cp), fonts.Resolve(cp).glyphIndex, size)});
     }
     EXPECT_GT(atlas.PageCount(), 1);
     EXPECT_LE(atlas.PageCount(), GlyphAtlas::MAX_PAGES);
@@ -113,7 +113,7 @@ TEST(GlyphAtlas, PackedGlyphsStayInsideTheirPageAndDoNotOverwriteEachOther) {
                                o.y + o.height <= g.y;
             EXPECT_TRUE(apart) << static_cast<unsigned>(p.cp) << " overlaps " << static_cast<unsigned>(other.cp);
         }
-        ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(p.cp), p.cp, p.size, fresh));
+        ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(p.cp), fonts.Resolve(p.cp).glyphIndex, p.size, fresh));
         ASSERT_EQ(fresh.width, g.width);
         ASSERT_EQ(fresh.height, g.height);
         const std::uint8_t* pixels = atlas.Pixels(g.page);
@@ -131,20 +131,20 @@ TEST(GlyphAtlas, GlyphLargerThanAPageIsSkippedWithAWarning) {
     FontLibrary& fonts = SharedFonts();
     GlyphAtlas atlas(fonts, 32);
     LogCapture log;
-    const AtlasGlyph* glyph = atlas.Glyph(fonts.FaceFor(U'W'), U'W', 120);
+    const AtlasGlyph* glyph = atlas.Glyph(fonts.FaceFor(U'W'), fonts.Resolve(U'W').glyphIndex, 120);
     ASSERT_NE(glyph, nullptr);
     EXPECT_EQ(glyph->width, 0);
     EXPECT_GT(glyph->advance, 0.0f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     // Cached: asking again does not warn again.
-    atlas.Glyph(fonts.FaceFor(U'W'), U'W', 120);
+    atlas.Glyph(fonts.FaceFor(U'W'), fonts.Resolve(U'W').glyphIndex, 120);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
 TEST(GlyphAtlas, ClearForgetsGlyphsAndBlanksPages) {
     FontLibrary& fonts = SharedFonts();
     GlyphAtlas atlas(fonts, 128);
-    const AtlasGlyph* glyph = atlas.Glyph(fonts.FaceFor(U'M'), U'M', 40);
+    const AtlasGlyph* glyph = atlas.Glyph(fonts.FaceFor(U'M'), fonts.Resolve(U'M').glyphIndex, 40);
     ASSERT_GT(Coverage(atlas, *glyph), 0);
     atlas.MarkUploaded(0);
     const std::uint64_t generation = atlas.Generation();
@@ -158,7 +158,7 @@ TEST(GlyphAtlas, ClearForgetsGlyphsAndBlanksPages) {
     for (int i = 0; i < atlas.PageSize() * atlas.PageSize(); ++i) sum += pixels[i];
     EXPECT_EQ(sum, 0);
 
-    const AtlasGlyph* again = atlas.Glyph(fonts.FaceFor(U'M'), U'M', 40);
+    const AtlasGlyph* again = atlas.Glyph(fonts.FaceFor(U'M'), fonts.Resolve(U'M').glyphIndex, 40);
     EXPECT_GT(Coverage(atlas, *again), 0);
 }
 

@@ -214,8 +214,8 @@ TEST_F(TextLayoutTest, KerningTightensPairsInFacesThatHaveIt) {
 }
 
 TEST_F(TextLayoutTest, MixedScriptsDrawEveryVisibleGlyph) {
-    // Latin, Cyrillic, shaped Arabic with a placeholder, Hebrew, Chinese.
-    const char* text = "Ab \xD0\x96\xD0\xB4 \xEF\xBB\x9F\xEF\xBB\xBF\xEF\xBA\x8E \xD7\x90\xD7\x91 \xE4\xB8\xAD\xE6\x96\x87";
+    // Latin, Cyrillic, Arabic (lam-alef is one ligature, then beh), Hebrew, Chinese.
+    const char* text = "Ab \xD0\x96\xD0\xB4 لاب \xD7\x90\xD7\x91 \xE4\xB8\xAD\xE6\x96\x87";
     layout.Layout(text, 0, 0, Style(32), quads);
     EXPECT_EQ(quads.size(), 10u);
     for (const GlyphQuad& q : quads) {
@@ -226,8 +226,96 @@ TEST_F(TextLayoutTest, MixedScriptsDrawEveryVisibleGlyph) {
     }
 }
 
+// Quads grouped into lines, top line first; lines are far apart (big line spacing), so marks
+// above and below a letter stay with its line.
+std::vector<std::vector<GlyphQuad>> LinesOf(std::vector<GlyphQuad> quads, float gap) {
+    std::sort(quads.begin(), quads.end(), [](const GlyphQuad& a, const GlyphQuad& b) { return a.y0 + a.y1 < b.y0 + b.y1; });
+    std::vector<std::vector<GlyphQuad>> lines;
+    float last = -1e9f;
+    for (const GlyphQuad& q : quads) {
+        const float middle = (q.y0 + q.y1) * 0.5f;
+        if (lines.empty() || middle - last > gap) lines.emplace_back();
+        lines.back().push_back(q);
+        last = middle;
+    }
+    return lines;
+}
+
+std::vector<std::uint32_t> ClustersLeftToRight(std::vector<GlyphQuad> quads) {
+    std::sort(quads.begin(), quads.end(), [](const GlyphQuad& a, const GlyphQuad& b) { return a.x0 < b.x0; });
+    std::vector<std::uint32_t> clusters;
+    for (const GlyphQuad& q : quads) clusters.push_back(q.cluster);
+    return clusters;
+}
+
+// The paragraph is broken into lines in logical order and each line is reordered on its
+// own, so a wrapped Hebrew sentence starts on the top line, at its right edge.
+TEST_F(TextLayoutTest, WrappedRightToLeftTextReadsFromItsFirstLineDown) {
+    const std::string sentence = "הקישו על המסך כדי לשחק והחזיקו כדי לנפץ את הטבעות";
+    TextStyle style = Style(32, TextAlignH::Right);
+    style.lineSpacing = 3.0f;
+    layout.Layout(sentence, 300, 0, style, quads);
+    const auto lines = LinesOf(quads, 40.0f);
+    ASSERT_GE(lines.size(), 3u);
+    std::uint32_t previousLast = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::vector<std::uint32_t> clusters = ClustersLeftToRight(lines[l]);
+        EXPECT_TRUE(std::is_sorted(clusters.rbegin(), clusters.rend())) << "line " << l << " reads right to left";
+        if (l == 0) EXPECT_EQ(clusters.back(), 0u) << "the first letter is on the top line, rightmost";
+        if (l > 0) EXPECT_GT(clusters.back(), previousLast) << "line " << l << " goes on where the one above stopped";
+        previousLast = clusters.front();
+        EXPECT_NEAR(InkRight(lines[l]), 300.0f, 4.0f) << "right aligned";
+    }
+}
+
+struct ShapingCase {
+    const char* name;
+    const char* utf8;
+    std::vector<std::uint32_t> clustersLeftToRight;
+};
+
+void PrintTo(const ShapingCase& c, std::ostream* os) { *os << c.name; }
+
+class TextLayoutShaping : public TextLayoutTest, public ::testing::WithParamInterface<ShapingCase> {};
+
+// What HarfBuzz and the bidi algorithm make of short texts, as the clusters of the quads
+// from left to right (a cluster is the index of the first codepoint a glyph draws).
+TEST_P(TextLayoutShaping, PlacesGlyphsInVisualOrder) {
+    layout.Layout(GetParam().utf8, 0, 0, Style(32), quads);
+    EXPECT_EQ(ClustersLeftToRight(quads), GetParam().clustersLeftToRight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextLayoutShaping,
+    ::testing::Values(
+        // seen, lam-alef ligature (one glyph for two letters), meem, drawn right to left.
+        ShapingCase{"ArabicJoinsWithALamAlefLigature", "سلام", {3, 1, 0}},
+        // A number keeps its own order inside a right-to-left line.
+        ShapingCase{"NumberInHebrew", "שלב 12", {4, 5, 2, 1, 0}},
+        ShapingCase{"HebrewInsideLatin", "Go שלב!", {0, 1, 5, 4, 3, 6}},
+        // ka, virama, ssa: one conjunct glyph.
+        ShapingCase{"DevanagariConjunct", "क्ष", {0}},
+        ShapingCase{"Latin", "Hi!", {0, 1, 2}}),
+    [](const ::testing::TestParamInfo<ShapingCase>& info) { return std::string(info.param.name); });
+
+// Thai is written without spaces: lines start where libthai's dictionary finds a word.
+TEST_F(TextLayoutTest, ThaiWrapsBetweenWords) {
+    const std::string thai = "ภาษาไทยง่ายนิดเดียว";  // ภาษา ไทย ง่าย นิดเดียว
+    const std::set<std::uint32_t> wordStarts = {0, 4, 7, 11};
+    TextStyle style = Style(32);
+    style.lineSpacing = 3.0f;
+    layout.Layout(thai, 110, 0, style, quads);
+    const auto lines = LinesOf(quads, 40.0f);
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& line : lines) {
+        const std::vector<std::uint32_t> clusters = ClustersLeftToRight(line);
+        EXPECT_TRUE(wordStarts.count(*std::min_element(clusters.begin(), clusters.end())));
+        EXPECT_LE(InkRight(line), 112.0f);
+    }
+}
+
 TEST_F(TextLayoutTest, WarmLayoutAllocatesNothing) {
-    const char* text = "Level 12 \xD0\x96 \xEF\xBB\xBB\xEF\xBB\xBF \xD7\x90 \xE4\xB8\xAD\xE6\x96\x87\n"
+    const char* text = "Level 12 \xD0\x96 لا \xD7\x90 \xE4\xB8\xAD\xE6\x96\x87 ภาษาไทย हिंदी\n"
                        "Hold to smash the rings and drive the ball down";
     TextStyle style = Style(36, TextAlignH::Center, TextAlignV::Middle);
     style.minFontSize = 12;

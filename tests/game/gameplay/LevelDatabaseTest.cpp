@@ -236,7 +236,7 @@ TEST(LevelDatabaseTest, AnUnreadableAssetGivesTheBuiltInDatabase) {
     LogCapture log;
     LevelDatabase db = LevelDatabase::LoadFromAsset("Resources/NoSuchLevels.json");
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"LevelDatabase: Resources/NoSuchLevels.json: cannot be read; using the built-in level"});
+              std::vector<std::string>{"LevelDatabase: Resources/NoSuchLevels.json: not found; using the built-in level"});
     ExpectBuiltIn(db);
 }
 

@@ -71,11 +71,12 @@ TEST_F(RightToLeftTextTest, StringsAreShapedOnlyForRightToLeftLocales) {
         UseLocales(c.locale ? std::vector<std::string>{c.locale} : std::vector<std::string>{});
         if (c.locale) Select(c.locale);
         fix->languageCode = c.fieldCode;
+        fix->useHinduNumbers = true;  // so that a shaped string differs from the one given
         fix->OnLocalizedTextChanged(ARABIC);
-        const std::string expected = c.shaped ? sdk::ArabicShaper::Shape(ARABIC, true, false) : ARABIC;
+        const std::string expected = c.shaped ? sdk::ArabicShaper::Shape(ARABIC, true, true) : ARABIC;
         EXPECT_EQ(text->text(), expected) << (c.locale ? c.locale : "none") << " / " << c.fieldCode;
     }
-    ASSERT_NE(sdk::ArabicShaper::Shape(ARABIC, true, false), ARABIC);
+    ASSERT_NE(sdk::ArabicShaper::Shape(ARABIC, true, true), ARABIC);
 }
 
 TEST_F(RightToLeftTextTest, FlagsReachTheShapingRoutine) {
@@ -106,7 +107,7 @@ TEST_F(RightToLeftTextTest, ALocaleChangeArrivesShapedFromTheStringTables) {
     Select("ar");
     EXPECT_EQ(text->text(), sdk::ArabicShaper::Shape("استئناف", true, false));
     Select("he");
-    EXPECT_EQ(text->text(), "ךשמה") << "Hebrew comes back in visual order";
+    EXPECT_EQ(text->text(), "המשך") << "in logical order: the layout reorders each line";
 }
 
 TEST_F(LocalizationFixture, ALabelBuiltInOneBatchShowsTheShapedTextAtOnce) {

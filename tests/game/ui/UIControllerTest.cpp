@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -180,6 +181,15 @@ TEST_F(UIControllerTest, DoublingIsOnceAndOnlyWhenEarnedAndBankingAddsTheGainToT
     ui->coinGain = 0;
     ui->SaveCoin();
     EXPECT_EQ(PlayerPrefs::GetInt("SaveCoin"), 156);
+}
+
+// 2147483600 coins plus the main-menu reward once stored -2147483571.
+TEST_F(UIControllerTest, TheMainMenuRewardOnANearlyFullBalanceStopsAtTheIntMaximum) {
+    PlayerPrefs::SetInt("SaveCoin", 2147483600);
+    ui->SimpleGetCoins(true);
+    EXPECT_EQ(PlayerPrefs::GetInt("SaveCoin"), INT_MAX);
+    runtime.Frame(DT);
+    EXPECT_EQ(ui->MoneyText[0]->text(), std::to_string(INT_MAX));
 }
 
 struct SpecialCase {

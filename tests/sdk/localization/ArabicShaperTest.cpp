@@ -22,7 +22,7 @@ struct ShapeCase {
     std::string input;
     bool showTashkeel;
     bool useHinduNumbers;
-    std::u32string expected;  // in drawing order, left to right
+    std::u32string expected;  // logical order: the text layer shapes and reorders
 };
 
 void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.label; }
@@ -31,7 +31,7 @@ class ArabicShaperTest : public ::testing::TestWithParam<ShapeCase> {};
 
 }  // namespace
 
-TEST_P(ArabicShaperTest, GivesJoinedFormsInVisualOrder) {
+TEST_P(ArabicShaperTest, KeepsLogicalOrderAndAppliesTheChoices) {
     const ShapeCase& c = GetParam();
     EXPECT_EQ(Codepoints(ArabicShaper::Shape(c.input, c.showTashkeel, c.useHinduNumbers)), c.expected);
 }
@@ -39,27 +39,14 @@ TEST_P(ArabicShaperTest, GivesJoinedFormsInVisualOrder) {
 INSTANTIATE_TEST_SUITE_P(
     KnownStrings, ArabicShaperTest,
     ::testing::Values(
-        // Meem isolated (after alef nothing joins), lam-alef ligature final, seen initial; the
-        // ligature's U+FEFF placeholder is dropped.
-        ShapeCase{"SalamWithLamAlef", "سلام", true, false, U"\uFEE1\uFEFC\uFEB3"},
-        // Teh marbuta after reh stands alone: reh never joins the letter after it.
-        ShapeCase{"ArabicWord", "كرة", true, false, U"\uFE93\uFEAE\uFEDB"},
-        // Persian peh, farsi yeh and tcheh.
-        ShapeCase{"PersianLetters", "پیچ", true, false, U"\uFB7B\uFBFF\uFB58"},
-        // Urdu heh goal joined to yeh barree; tteh and noon ghunna.
-        ShapeCase{"UrduLetters", "ہے", true, false, U"\uFBAF\uFBA8"},
-        ShapeCase{"UrduTtehAndNoonGhunna", "ٹں", true, false, U"\uFB9F\uFB68"},
-        // A fatha stays after its letter, so it is drawn over it; without tashkeel it goes.
-        ShapeCase{"DiacriticKept", "بَب", true, false, U"\uFE90\uFE91\u064E"},
-        ShapeCase{"DiacriticDropped", "بَب", false, false, U"\uFE90\uFE91"},
-        ShapeCase{"TanweenDropped", "شكرًا", false, false, U"\uFE8D\uFEAE\uFEDC\uFEB7"},
-        ShapeCase{"HebrewReversed", "שלום עולם", true, false, U"\u05DD\u05DC\u05D5\u05E2 \u05DD\u05D5\u05DC\u05E9"},
-        ShapeCase{"NumberKeepsItsOrderInHebrew", "שלב 12", true, false, U"12 \u05D1\u05DC\u05E9"},
-        ShapeCase{"BracketsMirrorInRightToLeft", "(שלום)", true, false, U"(\u05DD\u05D5\u05DC\u05E9)"},
-        ShapeCase{"EachLineOnItsOwn", "שלום\nעולם", true, false, U"\u05DD\u05D5\u05DC\u05E9\n\u05DD\u05DC\u05D5\u05E2"},
-        ShapeCase{"HinduDigitsInArabic", "نقطة 305", true, true, U"\u0663\u0660\u0665 \uFE94\uFEC4\uFED8\uFEE7"},
-        ShapeCase{"WesternDigitsByDefault", "نقطة 305", true, false, U"305 \uFE94\uFEC4\uFED8\uFEE7"},
-        ShapeCase{"LatinUnchanged", "Level 12", true, false, U"Level 12"},
+        ShapeCase{"ArabicUnchanged", "سلام", true, false, U"\u0633\u0644\u0627\u0645"},
+        ShapeCase{"DiacriticKept", "بَب", true, false, U"\u0628\u064E\u0628"},
+        ShapeCase{"DiacriticDropped", "بَب", false, false, U"\u0628\u0628"},
+        ShapeCase{"TanweenDropped", "شكرًا", false, false, U"\u0634\u0643\u0631\u0627"},
+        ShapeCase{"HebrewPointsAreNotTashkeel", "שָׁלוֹם", false, false, U"\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD"},
+        ShapeCase{"HinduDigits", "نقطة 305", true, true, U"\u0646\u0642\u0637\u0629 \u0663\u0660\u0665"},
+        ShapeCase{"WesternDigitsByDefault", "نقطة 305", true, false, U"\u0646\u0642\u0637\u0629 305"},
+        ShapeCase{"LinesKept", "שלום\nעולם", true, false, U"\u05E9\u05DC\u05D5\u05DD\n\u05E2\u05D5\u05DC\u05DD"},
         ShapeCase{"LatinWithHinduDigits", "Level 12", true, true, U"Level \u0661\u0662"},
         ShapeCase{"Empty", "", true, true, U""}),
     [](const auto& info) { return std::string(info.param.label); });

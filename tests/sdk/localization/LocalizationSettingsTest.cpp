@@ -206,6 +206,6 @@ TEST_F(LocalizationSettingsTest, TheShippedTablesAreCompleteAndLoadCleanly) {
             };
             EXPECT_EQ(count(*text), count(source)) << l.code() << " " << key;
         }
-        EXPECT_TRUE(Assets::ReadBytes("Resources/Flags/flag_" + l.code() + ".png")) << "flag for " << l.code();
+        EXPECT_TRUE(Assets::Read("Resources/Flags/flag_" + l.code() + ".png")) << "flag for " << l.code();
     }
 }
