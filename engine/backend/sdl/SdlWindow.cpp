@@ -62,14 +62,13 @@ bool SdlWindow::Open(const WindowOptions& options) {
 }
 
 void SdlWindow::SetIcon(const std::string& iconAsset) {
-    const std::optional<std::vector<std::uint8_t>> png = Assets::ReadBytes(iconAsset);
+    const FileRead png = Assets::Read(iconAsset);
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = png ? stbi_load_from_memory(png->data(), static_cast<int>(png->size()), &width, &height,
-                                                  &channels, 4)
+    stbi_uc* pixels = png ? stbi_load_from_memory(png.Bytes().data(), static_cast<int>(png.Bytes().size()), &width,
+                                                  &height, &channels, 4)
                           : nullptr;
     if (!pixels) {
-        Log::Warning("SdlWindow: no window icon: " + Assets::Root() + "/" + iconAsset +
-                     (png ? " is not a PNG" : " is missing"));
+        Log::Warning("SdlWindow: no window icon: " + iconAsset + " " + (png ? "is not a PNG" : png.Error()));
         return;
     }
     if (SDL_Surface* icon =
