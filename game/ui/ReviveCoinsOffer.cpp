@@ -1,10 +1,10 @@
 #include "game/ui/ReviveCoinsOffer.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
+#include "game/persistence/CoinBalance.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ using namespace engine;
 void ReviveCoinsOffer::Awake() { BindMethod("HideMessage", &ReviveCoinsOffer::HideMessage); }
 
 bool ReviveCoinsOffer::Affordable() const {
-    return PlayerPrefs::GetInt(GameController::COINS_PREFS_NAME, 0) >= GameController::REVIVE_PRICE;
+    return CoinBalance::Get() >= GameController::REVIVE_PRICE;
 }
 
 void ReviveCoinsOffer::Update() {
