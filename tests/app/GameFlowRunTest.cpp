@@ -46,10 +46,9 @@ protected:
     }
 
     static inline fs::path root;
-};
-
-TEST_F(GameFlowRunTest, AWonLevelWithADoubledRewardIsReadBackAfterARestart) {
-    const std::string play = R"(wait 7
+    // From the splash to the first level's win panel: the privacy panel closed, tap to play
+    // and one hold through the 12 free rings.
+    static inline const std::string WIN_FIRST_LEVEL = R"(wait 7
 click ConsentCloseButton
 wait 0.3
 click TapToPlayButton
@@ -57,7 +56,11 @@ press
 wait 1.5
 release
 wait 0.5
-click DoubleCoinsButton
+)";
+};
+
+TEST_F(GameFlowRunTest, AWonLevelWithADoubledRewardIsReadBackAfterARestart) {
+    const std::string play = WIN_FIRST_LEVEL + R"(click DoubleCoinsButton
 wait 5.5
 click NextButton
 wait 1.5
@@ -84,15 +87,7 @@ quit
 }
 
 TEST_F(GameFlowRunTest, NeverEarnedAdvertsLeaveTheRewardAsItWas) {
-    const std::string play = R"(wait 7
-click ConsentCloseButton
-wait 0.3
-click TapToPlayButton
-press
-wait 1.5
-release
-wait 0.5
-click DoubleCoinsButton
+    const std::string play = WIN_FIRST_LEVEL + R"(click DoubleCoinsButton
 wait 5.5
 click NextButton
 wait 1
@@ -109,15 +104,7 @@ quit
 
 TEST_F(GameFlowRunTest, EveryRunSendsTheGameDataEventOnce) {
     // Level 1 won, level 2 (all dark) lost and retried: three loads of the Game scene.
-    const std::string play = R"(wait 7
-click ConsentCloseButton
-wait 0.3
-click TapToPlayButton
-press
-wait 1.5
-release
-wait 0.5
-click NextButton
+    const std::string play = WIN_FIRST_LEVEL + R"(click NextButton
 wait 1.5
 click TapToPlayButton
 press
