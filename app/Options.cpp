@@ -49,6 +49,12 @@ std::string Options::HelpText() {
            "                         and exit\n"
            "  --autoplay N           let the bot play N levels (win: next level; death: replay),\n"
            "                         print a line per level and a summary, then exit\n"
+           "  --monkey N             play N random events (taps, holds, back, pause, background,\n"
+           "                         languages, shop visits), checking the game's invariants every\n"
+           "                         frame; the first broken one ends the run with status 1 and a\n"
+           "                         replay script (see docs/scripting.md)\n"
+           "  --monkey-replay FILE   where that replay goes (default monkey-replay.txt in the data\n"
+           "                         folder)\n"
            "  --ads earned|never|nofill  what the sample adverts do: earn the reward (default),\n"
            "                         never earn it, or have nothing to show\n"
            "  --services FILE        read service stand-in settings from FILE over the shipped\n"
@@ -57,7 +63,7 @@ std::string Options::HelpText() {
            "Exit status:\n"
            "  0  the game ran and ended (quit, the end of a script, --frames, --autoplay)\n"
            "  1  the game could not run: its files are missing, no window could open, or the\n"
-           "     bot found nothing to play\n"
+           "     bot found nothing to play; or the monkey broke an invariant\n"
            "  2  a bad command line: an unknown option or value, a bad script, an unknown --scene\n";
 }
 
@@ -109,6 +115,12 @@ Options Options::Parse(int argc, char** argv) {
             const std::string_view v = value("--autoplay");
             if (!v.empty() && (!ToInteger(v, o.autoplayLevels) || o.autoplayLevels < 1))
                 o.errors.push_back("--autoplay takes a number of levels from 1");
+        } else if (arg == "--monkey") {
+            const std::string_view v = value("--monkey");
+            if (!v.empty() && (!ToInteger(v, o.monkeyEvents) || o.monkeyEvents < 1))
+                o.errors.push_back("--monkey takes a number of events from 1");
+        } else if (arg == "--monkey-replay") {
+            o.monkeyReplay = std::string(value("--monkey-replay"));
         } else if (arg == "--analytics") {
             o.analytics = true;
         } else if (arg == "--ads") {
@@ -140,5 +152,6 @@ Options Options::Parse(int argc, char** argv) {
             o.errors.push_back("unknown option '" + std::string(arg) + "' (see --help)");
         }
     }
+    if (o.monkeyEvents > 0 && !o.scriptFile.empty()) o.errors.push_back("--monkey plays without --script");
     return o;
 }

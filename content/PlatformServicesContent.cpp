@@ -24,6 +24,8 @@ namespace content {
 
 namespace {
 
+constexpr const char* CONSENT_PANEL_NAME = "ConsentPanel";
+
 RectTransform* Rect(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size) {
     GameObject* g = GameObject::Create(name, parent->transform());
     RectTransform* rect = g->AddComponent<RectTransform>();
@@ -82,7 +84,10 @@ void AddPlatformServices() {
 }
 
 GameObject* AddConsentPanel(int sortingOrder) {
-    GameObject* root = GameObject::Create("ConsentPanel");
+    // Init loaded again (the reset) asks again with a fresh panel; the earlier one, kept across
+    // loads, goes, so one Close still closes what the player sees.
+    if (GameObject* earlier = GameObject::Find(CONSENT_PANEL_NAME)) Object::Destroy(earlier);
+    GameObject* root = GameObject::Create(CONSENT_PANEL_NAME);
     game::GDPRScript* script = root->AddComponent<game::GDPRScript>();
 
     GameObject* canvasObject = GameObject::Create("ConsentCanvas", root->transform());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ enum class ScriptCommandKind {
     Quit,        // quit
     Key,         // key NAME: press a key (space, enter, escape, back) and release it on the next frame
     Language,    // language CODE: switch to the locale with that code, as the language button would
+    Background,  // background: the phone's home button; the game goes to the background
+    Foreground,  // foreground: back from the background
+    LowMemory,   // low-memory: the system is short of memory
+    ContextLost, // context-lost: the GL context is destroyed and made anew (in the background)
+    TouchDown,   // touch-down ID X Y: a finger at screen pixels (origin top left)
+    TouchMove,   // touch-move ID X Y
+    TouchUp,     // touch-up ID: lifts where it last was
 };
 
 struct ScriptCommand {
@@ -28,6 +36,7 @@ struct ScriptCommand {
     int line = 0;
     double number = 0.0;  // seconds, frame count, or the value of pref-int / pref-float
     float x = 0.0f, y = 0.0f;
+    std::int64_t finger = 0;  // touch commands
     std::string key;   // preference key, button name, key name, locale code or file
     std::string text;  // pref-str text
 };
