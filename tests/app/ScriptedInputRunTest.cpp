@@ -84,4 +84,39 @@ quit
     EXPECT_EQ(run.dumps[1]["prefs"]["SelectedLocaleIndex"], 1);
 }
 
+TEST(ScriptedInputRunTest, AResetLeavesOneLoaderAndOnePrivacyPanel) {
+    const testsupport::GameRun run = Play(R"(wait 4.6
+click ConsentCloseButton
+wait 2
+click SettingsButton
+wait 0.2
+click MoreSettingsButton
+wait 0.2
+click ResetButton
+wait 0.2
+click ResetConfirmButton
+wait 7
+dump scene
+click ConsentCloseButton
+wait 0.5
+dump scene
+quit
+)",
+                                         "reset");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("[E]"), std::string::npos) << run.out;
+    ASSERT_EQ(run.dumps.size(), 2u) << run.out;
+    int loaders = 0, panels = 0;
+    for (const Json& object : run.dumps[0]["objects"]) {
+        loaders += object["path"] == "SceneLoader";
+        panels += object["path"] == "ConsentPanel";
+    }
+    EXPECT_EQ(loaders, 1);
+    EXPECT_EQ(panels, 1);
+    EXPECT_EQ(run.dumps[0]["scenes"][0], "Game") << "the new loader went on into the game";
+    const Json* canvas = Object(run.dumps[1], "ConsentCanvas");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ((*canvas)["activeSelf"], false) << "one Close closes the panel asked again after the reset";
+}
+
 }  // namespace
