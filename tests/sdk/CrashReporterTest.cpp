@@ -107,7 +107,7 @@ TEST_F(CrashReporterTest, TheSymbolizerTurnsAReportIntoFunctionsAndLinesOfTheBui
         DeliberateCrash();
     });
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string command = std::string("bash ") + RINGFALL_SOURCE_DIR + "/tools/crash/symbolize.sh " + dataDir +
+    const std::string command = std::string("ADDR2LINE=") + RINGFALL_ADDR2LINE + " bash " + RINGFALL_SOURCE_DIR + "/tools/crash/symbolize.sh " + dataDir +
                                 "/" + sdk::CrashReporter::FILE_NAME + " " + RINGFALL_BUILD_DIR + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -6,10 +6,12 @@
 # usage: tools/crash/symbolize.sh REPORT [BUILD_DIR]     (BUILD_DIR: build/release)
 #        ... | tools/crash/symbolize.sh - [BUILD_DIR]
 # Frames in modules the build did not make (the C library, SDL) keep their module+offset.
+# ADDR2LINE names another addr2line (a cross build's, for a phone's report).
 set -euo pipefail
 report="${1:?usage: symbolize.sh REPORT [BUILD_DIR]}"
 build="${2:-build/release}"
-command -v addr2line >/dev/null || { echo "symbolize: addr2line is missing (binutils)" >&2; exit 1; }
+addr2line="${ADDR2LINE:-addr2line}"
+command -v "$addr2line" >/dev/null || { echo "symbolize: $addr2line is missing (binutils)" >&2; exit 1; }
 [[ -d "$build" ]] || { echo "symbolize: no build folder $build" >&2; exit 1; }
 
 declare -A found=()
@@ -34,7 +36,7 @@ while IFS= read -r line || [[ -n "$line" ]]; do
     continue
   fi
   # -i: a frame inside inlined calls gives each, innermost first, pairs of function and place.
-  mapfile -t answer < <(addr2line -C -f -i -e "$file" "$offset")
+  mapfile -t answer < <("$addr2line" -C -f -i -e "$file" "$offset")
   first=1
   for ((i = 0; i + 1 < ${#answer[@]}; i += 2)); do
     where="${answer[i + 1]}"
