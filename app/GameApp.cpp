@@ -99,11 +99,9 @@ bool LoadFirstScene(const Options& options) {
 
 // Resident memory from /proc/self/statm (its second field, in pages); 0 where there is none.
 long long ResidentBytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
+    const FileRead statm = RegularFile::Read("/proc/self/statm", FileKind::SystemStatus);
     long long sizePages = 0, residentPages = 0;
-    const int read = std::fscanf(statm, "%lld %lld", &sizePages, &residentPages);
-    std::fclose(statm);
+    const int read = statm ? std::sscanf(statm.Text().c_str(), "%lld %lld", &sizePages, &residentPages) : 0;
     return read == 2 ? residentPages * static_cast<long long>(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
