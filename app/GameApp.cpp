@@ -239,6 +239,11 @@ int GameApp::RunGame() {
             platform.RequestScreenshot(file);
             return true;
         };
+        PlatformEvents& platformEvents = windowed ? platform.events() : static_cast<PlatformEvents&>(events);
+        hooks.lifecycle = [&platformEvents](LifecycleEvent event) { return platformEvents.Simulate(event); };
+        hooks.touch = [&platformEvents](TouchPhase phase, std::int64_t finger, float x, float y) {
+            platformEvents.SimulateTouch(phase, finger, x, static_cast<float>(Screen::height()) - y);
+        };
         hooks.output = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
