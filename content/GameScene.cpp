@@ -148,18 +148,22 @@ Button* PillButton(const std::string& name, Transform* parent, glm::vec2 anchor,
     AddImage(rect->gameObject(), UiArt::Pill(), color, true);
     auto* button = rect->gameObject()->AddComponent<Button>();
     const float iconSize = size.y * 0.5f;
-    float textOffset = 0.0f;
+    // The label keeps clear of the pill's round ends and of the icon, so a long text shrinks
+    // (or is cut) rather than running under the icon.
+    const float edge = size.y * 0.3f;
+    float textLeft = -size.x * 0.5f + edge;
     if (withIcon && !text.empty()) {
-        textOffset = iconSize * 0.45f;
         const float iconX = -size.x * 0.5f + size.y * 0.55f;
         AddImage(Centered(name + "Icon", rect->transform(), {iconX, 0.0f}, {iconSize, iconSize})->gameObject(),
                  UiArt::IconSprite(icon), Color::White());
+        textLeft = iconX + iconSize * 0.5f + 16.0f;
     } else if (withIcon) {
         AddImage(Centered(name + "Icon", rect->transform(), {0.0f, 0.0f}, {iconSize, iconSize})->gameObject(),
                  UiArt::IconSprite(icon), Color::White());
     }
+    const float textRight = size.x * 0.5f - edge;
     if (!text.empty())
-        Label(name + "Label", rect->transform(), {textOffset, 0.0f}, {size.x - 2.0f * textOffset - 40.0f, size.y},
+        Label(name + "Label", rect->transform(), {(textLeft + textRight) * 0.5f, 0.0f}, {textRight - textLeft, size.y},
               text, fontSize, Color::White(), key);
     return button;
 }
@@ -474,7 +478,7 @@ void BuildGameOver(Interface& out, game::UIController* ui, Transform* root) {
                                  Icon::Play, false, "", 0.0f);
     {
         Transform* coins = out.reviveCoins->transform();
-        Label("ReviveCoinsLabel", coins, {-70.0f, 0.0f}, {380.0f, 160.0f}, "Revive", 66.0f, Color::White(), "revive.revive");
+        Label("ReviveCoinsLabel", coins, {-80.0f, 0.0f}, {340.0f, 160.0f}, "Revive", 66.0f, Color::White(), "revive.revive");
         AddImage(Centered("ReviveCoinsIcon", coins, {150.0f, 0.0f}, {86.0f, 86.0f})->gameObject(), CoinSprite(),
                  Color::White());
         Label("ReviveCoinsPrice", coins, {235.0f, 0.0f}, {100.0f, 120.0f},
@@ -560,8 +564,9 @@ void BuildSettings(Interface& out, game::UIController* ui, Transform* root) {
     // The reset asks first.
     GameObject* confirm = Veil("ResetConfirmPanel", panel->transform(), 0.6f);
     Transform* confirmCard = Card("ResetConfirmCard", confirm->transform(), {0.0f, 0.0f}, {820.0f, 600.0f});
-    Label("ResetConfirmText", confirmCard, {0.0f, 140.0f}, {760.0f, 120.0f}, "Reset all progress?", 66.0f, INK,
-          "settings.reset_confirm");
+    Label("ResetConfirmText", confirmCard, {0.0f, 140.0f}, {760.0f, 160.0f}, "Reset all progress?", 66.0f, INK,
+          "settings.reset_confirm")
+        ->SetWrap(true);
     Button* yes = PillButton("ResetConfirmButton", confirmCard, {0.5f, 0.5f}, {-190.0f, -120.0f}, {340.0f, 150.0f}, RED,
                              Icon::Play, false, "Reset", 58.0f, "settings.reset");
     Button* no = PillButton("ResetCancelButton", confirmCard, {0.5f, 0.5f}, {190.0f, -120.0f}, {340.0f, 150.0f}, GREY,

@@ -338,7 +338,8 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     closeRect->SetSizeDelta({120.0f, 120.0f});
     AddImage(Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(),
              Color::White());
-    AddText(Rect("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})
+    // Clear of the close button on the left and the coin bar on the right.
+    AddText(Rect("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {400.0f, 120.0f})
                 ->gameObject(),
             "Shop", 84.0f, Color::White(), true, "shop.title");
     RectTransform* bar = Rect("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f},
@@ -436,7 +437,8 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
                                {0.0f, 240.0f}, {1000.0f, 110.0f});
     AddImage(info->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.7f));
     Label("SpecialSkinInfoLabel", info->transform(), "Reach level 25 to unlock", 44.0f, Color::White(),
-          "special.locked_info");
+          "special.locked_info")
+        ->SetWrap(true);
     info->gameObject()->SetActive(false);
     out.infoTextSpecialUnlock = info->gameObject();
 
