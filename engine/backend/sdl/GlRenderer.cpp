@@ -264,6 +264,35 @@ std::shared_ptr<Texture2D> MakeSoftDisc() {
     return disc;
 }
 
+// The fixed-function states the frame draws in, one setter each, so that the warm-up sets
+// exactly what the frame does.
+// The view mirrors z (the camera looks along its +Z), so outward faces wind clockwise on screen.
+void UseOpaqueState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UseTransparentState() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+// Trails and particles: transparent, seen from both sides.
+void UseEffectsState() { glDisable(GL_CULL_FACE); }
+
+void UseUiState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void AppendPng(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -313,6 +342,7 @@ struct GlRenderer::Impl {
     std::vector<std::string> pendingScreenshots;
 
     bool Init();
+    void WarmUp();
     void Release(bool deleteObjects);
     void Render();
     void DrawScene(const Camera& camera);
@@ -374,8 +404,87 @@ bool GlRenderer::Impl::Init() {
     spriteVertices.reserve(4096);
     trailIndices.reserve(2048);
     ranges.reserve(64);
+    WarmUp();
     ready = true;
     return true;
+}
+
+// A software rasterizer (llvmpipe) builds the machine code of a program for each fixed-function
+// state and kind of texture at the first draw that needs it: about 25 ms of the first frames.
+// One triangle of a few pixels with every program in every state the frame uses, drawn while
+// the window opens and cleared at once, does that before anything is shown. A GPU driver
+// compiles at link time, and there this costs a dozen tiny draws.
+void GlRenderer::Impl::WarmUp() {
+    Mesh triangle("WarmUp");
+    triangle.SetVertices({{-1.0f, -1.0f, 0.5f}, {-0.99f, -1.0f, 0.5f}, {-1.0f, -0.99f, 0.5f}});
+    triangle.SetNormals({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}});
+    triangle.SetUVs({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
+    triangle.SetColors({Color::White(), Color::White(), Color::White()});
+    // Both windings: the frame culls one, and a culled triangle may never reach the shader.
+    triangle.SetTriangles({0, 1, 2, 0, 2, 1});
+    const GlMesh* gpu = meshes.Get(triangle, frame);
+    if (!gpu) return;
+    instances.Clear();
+    instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
+    instances.Upload();
+    // The kinds of texture the frame samples: a repeating one (ball skins), clamped ones of
+    // power-of-two and other sizes (sprites, images), and a glyph page.
+    Texture2D repeating(2, 2, "WarmUpRepeat");
+    repeating.SetWrapMode(TextureWrapMode::Repeat);
+    Texture2D odd(3, 3, "WarmUpOdd");
+    odd.SetWrapMode(TextureWrapMode::Clamp);
+    const GLuint clamped = TextureOr(softDisc.get(), *Texture2D::White());
+    const GLuint repeat = textures.Get(repeating, frame);
+    const GLuint oddSize = textures.Get(odd, frame);
+    GLuint glyphs = 0;
+    glGenTextures(1, &glyphs);
+    glBindTexture(GL_TEXTURE_2D, glyphs);
+    GlTextureCache::SetUpGlyphPage();
+    const std::uint8_t coverage[4] = {255, 255, 255, 255};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glActiveTexture(GL_TEXTURE0);
+
+    const glm::mat4 identity(1.0f);
+    auto drawLit = [&](GLuint texture) {
+        for (LitProgram& p : lit) {
+            p.program.Use();
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform1i(p.texture, 0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glBindVertexArray(gpu->vao);
+            instances.Point(0);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        }
+    };
+    auto drawSprite = [&](std::initializer_list<GLuint> kinds) {
+        sprite.Use();
+        glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+        glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+        glUniform1i(spriteUniforms.texture, 0);
+        glBindVertexArray(gpu->vao);
+        for (GLuint texture : kinds) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    };
+    glViewport(0, 0, std::max(1, Screen::width()), std::max(1, Screen::height()));
+    UseOpaqueState();
+    drawLit(clamped);
+    drawLit(repeat);
+    UseTransparentState();
+    drawLit(clamped);
+    UseEffectsState();
+    drawSprite({clamped});
+    UseUiState();
+    drawSprite({clamped, oddSize, glyphs});
+    glBindVertexArray(0);
+    glDeleteTextures(1, &glyphs);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    instances.Clear();
 }
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
@@ -483,23 +592,11 @@ void GlRenderer::Impl::DrawScene(const Camera& camera) {
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    // The view mirrors z (the camera looks along its +Z), so outward faces wind clockwise on screen.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    UseOpaqueState();
     DrawMeshes(opaque, camera, viewProjection);
-
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    UseTransparentState();
     DrawMeshes(transparent, camera, viewProjection);
-
-    glDisable(GL_CULL_FACE);
+    UseEffectsState();
     DrawTrails(camera, viewProjection);
     DrawParticles(camera, viewProjection);
     glDepthMask(GL_TRUE);
@@ -703,10 +800,7 @@ void GlRenderer::Impl::DrawUi() {
     const UiDrawList& list = ui->drawList();
     if (list.empty()) return;
 
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UseUiState();
     const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
                                         static_cast<float>(Screen::height()), -1.0f, 1.0f);
     sprite.Use();
