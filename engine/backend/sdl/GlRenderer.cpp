@@ -305,10 +305,6 @@ struct GlRenderer::Impl {
     bool ready = false;
     bool failed = false;
     bool isSuspended = false;
-    // A software rasterizer (llvmpipe, softpipe) sets up every triangle on the calling thread
-    // and starts its raster threads only at a flush; flushing after each run of instances lets
-    // them draw that run while the next is set up. A tiling GPU would pay for the split passes.
-    bool flushBetweenRuns = false;
     long long frame = 0;
     FrameStats stats;
 
@@ -389,9 +385,6 @@ bool GlRenderer::Impl::Init() {
     }
     spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
                       sprite.Uniform("uTexture")};
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string driver = rendererName ? rendererName : "";
-    flushBetweenRuns = driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos;
     instances.Create();
     particleBuffers.Create(false);
     trailBuffers.Create(false);
@@ -670,7 +663,6 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
         stats.meshDraws += count;
         ++stats.meshBatches;
-        if (flushBetweenRuns) glFlush();
     }
     glBindVertexArray(0);
 }
