@@ -7,7 +7,6 @@
 //   RINGFALL_PROBE_WARMUP   presented frames left out of the frame rate (default 30)
 //   RINGFALL_PROBE_FINISH   when 1, glFinish before each swap: an offscreen (pbuffer) swap
 //                           presents nothing, so without it no frame is ever rasterized
-//   RINGFALL_PROBE_NO_FLUSH when 1, glFlush does nothing: what the program's own flushes cost
 //
 // Besides the frame rate it reports the CPU time of the whole process (every thread, the
 // driver's too) per presented frame over the same frames.
@@ -120,12 +119,6 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     }
     state.lastSwapSec = now;
     state.lastSwapCpuSec = cpu;
-}
-
-void glFlush() {
-    static auto real = Next<void (*)()>("glFlush");
-    static const bool skip = EnvOn("RINGFALL_PROBE_NO_FLUSH");
-    if (!skip && real) real();
 }
 
 // Draw calls, to tell a driver-bound frame from a pixel-bound one.

@@ -176,6 +176,11 @@ struct DrawItem {
     float depth;
 };
 
+// Items of one mesh, material and texture draw as one instanced run.
+bool SameRun(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.texture == b.texture;
+}
+
 struct SpriteRange {
     GLuint texture;
     Color tint;
@@ -330,7 +335,11 @@ struct GlRenderer::Impl {
     Material defaultMaterial{"Default"};
     std::shared_ptr<Texture2D> softDisc;
 
-    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem> opaque, transparent, runOrdered;
+    struct Run {
+        size_t first, end;
+    };
+    std::vector<Run> runs;
     std::vector<float> spriteVertices;
     std::vector<std::uint32_t> trailIndices;
     std::vector<std::uint32_t> quadIndices;
@@ -342,6 +351,7 @@ struct GlRenderer::Impl {
     void Release(bool deleteObjects);
     void Render();
     void DrawScene(const Camera& camera);
+    void OrderRunsNearFirst();
     void DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera, const glm::mat4& viewProjection);
     void DrawParticles(const Camera& camera, const glm::mat4& viewProjection);
     void DrawTrails(const Camera& camera, const glm::mat4& viewProjection);
@@ -392,6 +402,8 @@ bool GlRenderer::Impl::Init() {
     particleQuadCapacity = 0;
     if (!softDisc) softDisc = MakeSoftDisc();
     opaque.reserve(512);
+    runOrdered.reserve(512);
+    runs.reserve(64);
     instances.Reserve(512);
     transparent.reserve(64);
     spriteVertices.reserve(4096);
@@ -572,9 +584,9 @@ void GlRenderer::Impl::DrawScene(const Camera& camera) {
         const DrawItem item{r, mesh, material, material->mainTexture().get(), &model, depth};
         (material->transparent() ? transparent : opaque).push_back(item);
     }
-    // Opaque: fewest state changes (lighting mode, texture, material, mesh), then near to far so
-    // the depth test spares the fragments behind (the tower's rings share one mesh and material).
-    // Transparent: far to near.
+    // Opaque: runs of one mesh, material and texture (each one instanced draw), each near to far,
+    // and the runs by their nearest item, so the depth test spares what lies behind: the ball
+    // before the tower, the tower before the sky. Transparent: far to near.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->unlit() != b.material->unlit()) return a.material->unlit() < b.material->unlit();
         if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
@@ -582,6 +594,7 @@ void GlRenderer::Impl::DrawScene(const Camera& camera) {
         if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
         return a.depth < b.depth;
     });
+    OrderRunsNearFirst();
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -593,6 +606,22 @@ void GlRenderer::Impl::DrawScene(const Camera& camera) {
     DrawTrails(camera, viewProjection);
     DrawParticles(camera, viewProjection);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::OrderRunsNearFirst() {
+    runs.clear();
+    for (size_t first = 0, end = 0; first < opaque.size(); first = end) {
+        end = first + 1;
+        while (end < opaque.size() && SameRun(opaque[end], opaque[first])) ++end;
+        runs.push_back({first, end});
+    }
+    std::stable_sort(runs.begin(), runs.end(),
+                     [this](const Run& a, const Run& b) { return opaque[a.first].depth < opaque[b.first].depth; });
+    runOrdered.clear();
+    for (const Run& run : runs)
+        runOrdered.insert(runOrdered.end(), opaque.begin() + static_cast<long>(run.first),
+                          opaque.begin() + static_cast<long>(run.end));
+    opaque.swap(runOrdered);
 }
 
 void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera,
@@ -626,9 +655,7 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
         const DrawItem& item = items[first];
         end = first + 1;
-        while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
-               items[end].texture == item.texture)
-            ++end;
+        while (end < items.size() && SameRun(items[end], item)) ++end;
         const GlMesh* gpu = meshes.Get(*item.mesh, frame);
         if (!gpu) continue;
         const int variant = LitVariant(!item.material->unlit(), item.texture != nullptr);
