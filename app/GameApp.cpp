@@ -31,7 +31,6 @@
 #include "engine/backend/sdl/SdlBridgeHost.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/effects/EffectsSystem.h"
-#include "engine/text/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/LoggingBridgeHost.h"
@@ -99,11 +98,9 @@ bool LoadFirstScene(const Options& options) {
 
 // Resident memory from /proc/self/statm (its second field, in pages); 0 where there is none.
 long long ResidentBytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
+    const FileRead statm = RegularFile::Read("/proc/self/statm", FileKind::SystemStatus);
     long long sizePages = 0, residentPages = 0;
-    const int read = std::fscanf(statm, "%lld %lld", &sizePages, &residentPages);
-    std::fclose(statm);
+    const int read = statm ? std::sscanf(statm.Text().c_str(), "%lld %lld", &sizePages, &residentPages) : 0;
     return read == 2 ? residentPages * static_cast<long long>(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
@@ -210,10 +207,6 @@ int GameApp::RunGame() {
     } else {
         runtime.AddSystem(&events);
     }
-    // The first texts need fontconfig's configuration: it loads while the sound device opens and
-    // the first scene is built (during the window's creation it would slow that down as much).
-    // The development scene draws no text, so it is spared the work and the memory.
-    if (options.scene != content::DevScene::SCENE_NAME) FontLibrary::PreloadSystemConfig();
     // Headless: silent audio kept by the clock. The bridge answers the vibrator by logging.
     AudioSystem audio(windowed ? OpenAlAudioDevice::Create() : HeadlessAudioDevice::Create());
     runtime.AddSystem(&audio);
@@ -242,6 +235,11 @@ int GameApp::RunGame() {
             if (!windowed) return false;
             platform.RequestScreenshot(file);
             return true;
+        };
+        PlatformEvents& platformEvents = windowed ? platform.events() : static_cast<PlatformEvents&>(events);
+        hooks.lifecycle = [&platformEvents](LifecycleEvent event) { return platformEvents.Simulate(event); };
+        hooks.touch = [&platformEvents](TouchPhase phase, std::int64_t finger, float x, float y) {
+            platformEvents.SimulateTouch(phase, finger, x, static_cast<float>(Screen::height()) - y);
         };
         hooks.output = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);

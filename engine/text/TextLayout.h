@@ -48,6 +48,7 @@ struct TextLayoutResult {
     int pixelSize = 0;    // the size used, after best fit
     int lineCount = 0;
     bool fits = true;     // false when even the smallest allowed size overflows the box
+    int missingGlyphs = 0;  // glyphs no font could draw (shaped to the missing-glyph box)
 };
 
 // Lays UTF-8 text out in a box. The text is in logical order, as it is typed: each run of
@@ -73,6 +74,7 @@ public:
     TextLayoutResult Measure(std::string_view utf8, float boxWidth, float boxHeight, const TextStyle& style);
 
     static bool IsZeroWidthFormat(char32_t codepoint);
+    const GlyphAtlas& glyphAtlas() const { return atlas; }
 
 private:
     struct Item {

@@ -310,6 +310,7 @@ struct GlRenderer::Impl {
     bool ready = false;
     bool failed = false;
     bool isSuspended = false;
+    bool dropCaches = false;  // low memory arrived while suspended
     long long frame = 0;
     FrameStats stats;
 
@@ -524,6 +525,11 @@ GLuint GlRenderer::Impl::TextureOr(const Texture2D* texture, const Texture2D& fa
 
 void GlRenderer::Impl::Render() {
     if (isSuspended || !Init()) return;
+    if (dropCaches) {
+        meshes.ReleaseAll();
+        textures.ReleaseAll();
+        dropCaches = false;
+    }
     ++frame;
     stats = FrameStats{};
     const int width = Screen::width(), height = Screen::height();
@@ -896,6 +902,8 @@ void GlRenderer::OnRender() {
 }
 
 void GlRenderer::Render() { impl->Render(); }
+
+void GlRenderer::OnLowMemory() { impl->dropCaches = true; }
 
 void GlRenderer::SetSuspended(bool value) { impl->isSuspended = value; }
 bool GlRenderer::suspended() const { return impl->isSuspended; }
