@@ -621,8 +621,11 @@ void GlRenderer::Impl::OrderRunsNearFirst() {
         while (end < opaque.size() && SameRun(opaque[end], opaque[first])) ++end;
         runs.push_back({first, end});
     }
-    std::stable_sort(runs.begin(), runs.end(),
-                     [this](const Run& a, const Run& b) { return opaque[a.first].depth < opaque[b.first].depth; });
+    // (std::sort: a stable sort would take a buffer from the heap every frame.)
+    std::sort(runs.begin(), runs.end(), [this](const Run& a, const Run& b) {
+        const float da = opaque[a.first].depth, db = opaque[b.first].depth;
+        return da != db ? da < db : a.first < b.first;
+    });
     runOrdered.clear();
     for (const Run& run : runs)
         runOrdered.insert(runOrdered.end(), opaque.begin() + static_cast<long>(run.first),
