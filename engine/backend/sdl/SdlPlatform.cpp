@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -54,8 +56,10 @@ struct SdlPlatform::Impl {
     SdlWindow window;
     GlRenderer renderer;
     SdlEventPump pump{window, &renderer};
+    std::optional<FramePacer> pacer;
     Runtime* runtime = nullptr;
     bool videoStarted = false;
+    bool controllersStarted = false;
     bool ready = false;
 };
 
@@ -84,8 +88,18 @@ bool SdlPlatform::Init(const WindowOptions& options) {
         impl->videoStarted = false;
         return false;
     }
+    if (options.vsync && options.paceFrames) {
+        const int hz = impl->window.refreshRate();
+        impl->pacer.emplace(hz);
+        Log::Info("SdlPlatform: where the display does not wait for its refresh, frames are paced to " +
+                  std::to_string(hz > 0 ? hz : 60) + " Hz" + (hz > 0 ? "" : " (refresh unknown)"));
+    }
     impl->runtime = runtime;
     runtime->AddSystem(&impl->pump);
+    // Controllers attached now and later arrive as device-added events for the pump.
+    impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->controllersStarted)
+        Log::Info(std::string("SdlPlatform: no game controller support: ") + SDL_GetError());
     runtime->AddSystem(&impl->renderer);
     runtime->AddSystem(this);
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -114,6 +128,8 @@ void SdlPlatform::Shutdown() {
     }
     impl->renderer.Shutdown();
     impl->window.Close();
+    if (impl->controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    impl->controllersStarted = false;
     if (impl->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     impl->videoStarted = false;
     impl->ready = false;
@@ -122,8 +138,19 @@ void SdlPlatform::Shutdown() {
 bool SdlPlatform::initialised() const { return impl->ready; }
 
 void SdlPlatform::Present() {
-    if (!impl->ready || impl->renderer.suspended()) return;
-    impl->window.SwapBuffers();
+    if (!impl->ready) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double swapSec = 0.0;
+    if (!impl->renderer.suspended()) {
+        const Uint64 before = SDL_GetPerformanceCounter();
+        impl->window.SwapBuffers();
+        swapSec = static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency;
+    }
+    if (!impl->pacer) return;
+    // In the background nothing is swapped, and the pacer keeps the idle loop to the refresh too.
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+    const double wait = impl->pacer->AfterPresent(now, swapSec);
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 void SdlPlatform::OnFrameEnd() {
