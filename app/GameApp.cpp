@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
@@ -128,6 +129,12 @@ bool GameApp::Prepare() {
     std::filesystem::create_directories(Application::persistentDataPath(), ec);
     Log::SetLogFile(Application::persistentDataPath() + "/ringfall.log");
     if (options.seed) Random::InitState(*options.seed);
+    if (const DeviceProfile* device = DeviceProfile::Find(options.device)) {
+        device->Apply();
+        options.windowWidth = device->width;
+        options.windowHeight = device->height;
+        Log::Info("Device: " + device->description);
+    }
     if (!options.safeArea.empty()) {
         const std::optional<ScreenRect> area = ParseSafeArea(options.safeArea);
         if (!area) {
@@ -201,6 +208,7 @@ int GameApp::RunGame() {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.vsync = !options.noVsync;
+        if (const DeviceProfile* device = DeviceProfile::Find(options.device)) window.dpi = device->dpi;
         window.iconAsset = "Icons/ringfall-128.png";
         if (!platform.Init(window)) return 1;
     } else {

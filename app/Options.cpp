@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/core/DeviceProfile.h"
+
 namespace {
 
 bool ToDouble(std::string_view text, double& out) {
@@ -40,6 +42,9 @@ std::string Options::HelpText() {
            "  --screenshot FILE      write a PNG of the last frame (use with --frames)\n"
            "  --safe-area X,Y,W,H    pretend the screen's safe area is this rectangle (pixels,\n"
            "                         origin bottom left), for checking notched layouts\n"
+           "  --device NAME          play on a phone's screen: its size, density and safe area\n"
+           "                         (phone: 1080x2400 with a camera cutout and a gesture bar,\n"
+           "                         low-end: 720x1280, tablet: 1600x2560)\n"
            "  --language NAME        pretend the device is set to NAME: a language name such as\n"
            "                         Arabic, ChineseSimplified or Norwegian, or a code like he\n"
            "  --scene NAME           start in the scene NAME instead of Init; 'dev' is the\n"
@@ -63,6 +68,7 @@ std::string Options::HelpText() {
 
 Options Options::Parse(int argc, char** argv) {
     Options o;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](const char* name) -> std::string_view {
@@ -127,6 +133,7 @@ Options Options::Parse(int argc, char** argv) {
             else if (!v.empty()) {
                 o.windowWidth = w;
                 o.windowHeight = h;
+                sizeGiven = true;
             }
         } else if (arg == "--no-vsync") {
             o.noVsync = true;
@@ -134,11 +141,17 @@ Options Options::Parse(int argc, char** argv) {
             o.screenshotFile = std::string(value("--screenshot"));
         } else if (arg == "--safe-area") {
             o.safeArea = std::string(value("--safe-area"));
+        } else if (arg == "--device") {
+            o.device = std::string(value("--device"));
+            if (!o.device.empty() && !engine::DeviceProfile::Find(o.device))
+                o.errors.push_back("--device takes one of " + engine::DeviceProfile::Names() + ", not '" + o.device + "'");
         } else if (arg == "--language") {
             o.language = std::string(value("--language"));
         } else {
             o.errors.push_back("unknown option '" + std::string(arg) + "' (see --help)");
         }
     }
+    if (!o.device.empty() && (sizeGiven || !o.safeArea.empty()))
+        o.errors.push_back("--device sets the screen's size and safe area: leave out --size and --safe-area");
     return o;
 }

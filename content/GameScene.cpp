@@ -127,7 +127,9 @@ Text* Label(const std::string& name, Transform* parent, glm::vec2 position, glm:
 // A dark veil over the whole screen that takes every touch beneath a panel.
 GameObject* Veil(const std::string& name, Transform* parent, float alpha) {
     GameObject* veil = Stretched(name, parent)->gameObject();
-    veil->AddComponent<Image>()->SetColor(Color(SHADE.r, SHADE.g, SHADE.b, alpha));
+    Image* shade = veil->AddComponent<Image>();
+    shade->SetColor(Color(SHADE.r, SHADE.g, SHADE.b, alpha));
+    shade->SetCoversScreen(true);
     return veil;
 }
 

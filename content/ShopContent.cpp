@@ -325,7 +325,8 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
 void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     RectTransform* shop = Stretched("StoreMenu", parent->transform());
     out.storeMenu = shop->gameObject();
-    AddImage(out.storeMenu, nullptr, PANEL_BACKGROUND, true);  // takes the touches meant for what lies behind
+    // Takes the touches meant for what lies behind; drawn under the cutout and the bars too.
+    AddImage(out.storeMenu, nullptr, PANEL_BACKGROUND, true)->SetCoversScreen(true);
     auto* store = out.storeMenu->AddComponent<game::StoreManager>();
     out.storeManager = store;
     Transform* root = shop->transform();
@@ -448,7 +449,7 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     RectTransform* panel = Stretched("SpecialSkinMenu", parent->transform());
     GameObject* menu = panel->gameObject();
     menu->SetActive(false);  // closed until something opens it: opening draws a skin
-    AddImage(menu, nullptr, Color(0.0f, 0.0f, 0.0f, 0.75f), true);
+    AddImage(menu, nullptr, Color(0.0f, 0.0f, 0.0f, 0.75f), true)->SetCoversScreen(true);
     auto* popup = menu->AddComponent<game::SpecialSkinPopup>();
     out.specialSkinMenu = menu;
     out.specialSkinPopup = popup;

@@ -15,6 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    // The density the game sees; 0: the display's own.
+    float dpi = 0.0f;
     // Tests and screenshot runs keep the window off the desktop.
     bool hidden = false;
     // Swap at the end of every frame (OnFrameEnd); off, the caller calls Present() itself.
