@@ -32,7 +32,6 @@
 #include "engine/backend/sdl/SdlBridgeHost.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/effects/EffectsSystem.h"
-#include "engine/text/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/LoggingBridgeHost.h"
@@ -89,6 +88,13 @@ bool FindAssets(const std::string& assetsOption) {
     for (const std::string& file : missing) names += (names.empty() ? "" : ", ") + file;
     Log::Error("the game's files in " + Assets::Root() + " lack " + names);
     return false;
+}
+
+// A script's pixel (origin top left, as in a screenshot of the whole window) in the game's
+// view (origin bottom left), which a wider window places beside the sky.
+glm::vec2 FromScreenshotPixel(float x, float y) {
+    const ScreenRect view = Screen::view();
+    return {x - view.x, static_cast<float>(Screen::windowHeight()) - y - view.y};
 }
 
 // The scene named by --scene, or the first of the build list. False when there is no such scene.
@@ -214,10 +220,6 @@ int GameApp::RunGame() {
     } else {
         runtime.AddSystem(&events);
     }
-    // The first texts need fontconfig's configuration: it loads while the sound device opens and
-    // the first scene is built (during the window's creation it would slow that down as much).
-    // The development scene draws no text, so it is spared the work and the memory.
-    if (options.scene != content::DevScene::SCENE_NAME) FontLibrary::PreloadSystemConfig();
     // Headless: silent audio kept by the clock. The bridge answers the vibrator by logging.
     AudioSystem audio(windowed ? OpenAlAudioDevice::Create() : HeadlessAudioDevice::Create());
     runtime.AddSystem(&audio);
@@ -235,12 +237,14 @@ int GameApp::RunGame() {
         ScriptRunner::Hooks hooks;
         hooks.holdForPlay = [](bool down) { Input::SetKey(KeyCode::Space, down); };
         hooks.pointer = [](bool down, float x, float y) {
-            Input::SetPointer(down, x, static_cast<float>(Screen::height()) - y);
+            const glm::vec2 at = FromScreenshotPixel(x, y);
+            Input::SetPointer(down, at.x, at.y);
         };
         hooks.buttonCenter = [](const std::string& name) -> std::optional<std::pair<float, float>> {
             const std::optional<glm::vec2> at = EventSystem::ScreenCenterOf(EventSystem::FindButtonByName(name));
             if (!at) return std::nullopt;
-            return std::make_pair(at->x, static_cast<float>(Screen::height()) - at->y);
+            const ScreenRect view = Screen::view();
+            return std::make_pair(at->x + view.x, static_cast<float>(Screen::windowHeight()) - (at->y + view.y));
         };
         hooks.screenshot = [&platform, windowed](const std::string& file) {
             if (!windowed) return false;
@@ -250,7 +254,8 @@ int GameApp::RunGame() {
         PlatformEvents& platformEvents = windowed ? platform.events() : static_cast<PlatformEvents&>(events);
         hooks.lifecycle = [&platformEvents](LifecycleEvent event) { return platformEvents.Simulate(event); };
         hooks.touch = [&platformEvents](TouchPhase phase, std::int64_t finger, float x, float y) {
-            platformEvents.SimulateTouch(phase, finger, x, static_cast<float>(Screen::height()) - y);
+            const glm::vec2 at = FromScreenshotPixel(x, y);
+            platformEvents.SimulateTouch(phase, finger, at.x, at.y);
         };
         hooks.output = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);

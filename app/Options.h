@@ -20,6 +20,7 @@ struct Options {
     std::string language;  // device language override: an enumeration name or a locale code
     int windowWidth = 540;
     int windowHeight = 960;
+    bool sizeGiven = false;  // --size was given
     bool noVsync = false;
     std::string screenshotFile;  // written from the last frame of a --frames run
     bool analytics = false;    // print the analytics outbox and exit

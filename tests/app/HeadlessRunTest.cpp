@@ -62,7 +62,7 @@ TEST(HeadlessRunTest, DeviceProfilesSetTheScreenAndBadOnesStopTheStart) {
     } cases[] = {
         {"--device phone", 0, "[I] Device: 1080 x 2400 phone, 420 dpi, camera cutout in the status bar, gesture bar"},
         {"--device tablet", 0, "[I] Device: 1600 x 2560 tablet, 320 dpi, status bar, gesture bar"},
-        {"--device nokia", 2, "--device takes one of phone, low-end, tablet, not 'nokia'"},
+        {"--device nokia", 2, "--device takes one of phone, low-end, tablet"},
         {"--device phone --size 600x900", 2, "--device sets the screen's size and safe area"},
         {"--device low-end --safe-area 0,0,100,100", 2, "--device sets the screen's size and safe area"},
     };

@@ -47,7 +47,9 @@ TEST_F(DeviceLayoutTest, ButtonsAndCardsKeepOutOfTheCutoutAndTheBarsOnEveryDevic
     for (const DeviceProfile& device : DeviceProfile::All()) {
         SCOPED_TRACE(device.name);
         device.Apply();
-        EXPECT_EQ(Screen::width(), device.width);
+        // The window is the device's screen; the game's upright view is fitted inside it.
+        EXPECT_EQ(Screen::windowWidth(), device.width);
+        EXPECT_EQ(Screen::windowHeight(), device.height);
         EXPECT_EQ(Screen::height(), device.height);
         EXPECT_FLOAT_EQ(Screen::dpi(), device.dpi);
         const ScreenRect safe = Screen::safeArea();

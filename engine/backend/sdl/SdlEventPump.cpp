@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ KeyCode ToKeyCode(SDL_Keycode key) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_F11: return KeyCode::F11;
         case SDLK_F12: return KeyCode::F12;
+        case SDLK_PAUSE: return KeyCode::Pause;
         default: return KeyCode::None;
     }
 }
@@ -48,8 +50,10 @@ void SdlEventPump::ToScreen(float windowX, float windowY, float& x, float& y) co
     window.DrawableSize(dw, dh);
     const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(dh) / wh : 1.0f;
-    x = windowX * sx;
-    y = static_cast<float>(dh) - windowY * sy;
+    // The game works in its view's pixels; the window may be wider than the view.
+    const ScreenRect view = Screen::view();
+    x = windowX * sx - view.x;
+    y = static_cast<float>(dh) - windowY * sy - view.y;
 }
 
 void SdlEventPump::Handle(const SDL_Event& event) {
@@ -100,10 +104,10 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int dw = 0, dh = 0;
-            window.DrawableSize(dw, dh);
-            const float x = event.tfinger.x * static_cast<float>(dw);
-            const float y = (1.0f - event.tfinger.y) * static_cast<float>(dh);
+            int ww = 0, wh = 0;
+            window.WindowSize(ww, wh);
+            float x = 0, y = 0;
+            ToScreen(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh), x, y);
             const std::int64_t finger = event.tfinger.fingerId;
             if (event.type == SDL_FINGERDOWN) touches.Down(finger, x, y);
             else if (event.type == SDL_FINGERUP) touches.Up(finger, x, y);
@@ -117,12 +121,62 @@ void SdlEventPump::Handle(const SDL_Event& event) {
             const KeyCode key = ToKeyCode(event.key.keysym.sym);
             if (key == KeyCode::None) break;
             if (key == KeyCode::F11 && down) window.ToggleFullscreen();
+            if (down && key == KeyCode::LeftArrow) MoveFocus(-1.0f, 0.0f);
+            if (down && key == KeyCode::RightArrow) MoveFocus(1.0f, 0.0f);
+            if (down && key == KeyCode::UpArrow) MoveFocus(0.0f, 1.0f);
+            if (down && key == KeyCode::DownArrow) MoveFocus(0.0f, -1.0f);
+            if (down && key == KeyCode::Return)
+                if (EventSystem* ui = EventSystem::Current()) ui->Submit();
             Input::SetKey(key, down);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                const char* name = SDL_GameControllerName(pad);
+                Log::Info(std::string("SdlEventPump: game controller connected: ") + (name ? name : "unnamed"));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
+                SDL_GameControllerClose(pad);
+                Log::Info("SdlEventPump: game controller disconnected");
+            }
+            // A held when the controller went stays held no longer.
+            if (padHoldsPlay) HandleControllerButton(SDL_CONTROLLER_BUTTON_A, false);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         default:
             break;
     }
+}
+
+void SdlEventPump::HandleControllerButton(int button, bool down) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            if (down) {
+                EventSystem* ui = EventSystem::Current();
+                padHoldsPlay = !(ui && ui->Submit());
+                if (padHoldsPlay) Input::SetKey(KeyCode::Space, true);
+            } else if (padHoldsPlay) {
+                padHoldsPlay = false;
+                Input::SetKey(KeyCode::Space, false);
+            }
+            break;
+        case SDL_CONTROLLER_BUTTON_B: Input::SetKey(KeyCode::Back, down); break;
+        case SDL_CONTROLLER_BUTTON_START: Input::SetKey(KeyCode::Pause, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) MoveFocus(-1.0f, 0.0f); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) MoveFocus(1.0f, 0.0f); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) MoveFocus(0.0f, 1.0f); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) MoveFocus(0.0f, -1.0f); break;
+        default: break;
+    }
+}
+
+void SdlEventPump::MoveFocus(float x, float y) {
+    if (EventSystem* ui = EventSystem::Current()) ui->MoveFocus({x, y});
 }
 
 void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
@@ -135,6 +189,7 @@ void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
             // Keys and buttons released while away would otherwise stay held.
             Input::Reset();
             mouseDown = false;
+            padHoldsPlay = false;
             touches.Reset();
             Pause(true);
             break;
@@ -189,6 +244,10 @@ void SdlEventPump::SimulateTouch(TouchPhase phase, std::int64_t finger, float x,
     window.DrawableSize(dw, dh);
     window.WindowSize(ww, wh);
     if (dw <= 0 || dh <= 0) return;
+    // From the view's pixels to the window's, where SDL's events are.
+    const ScreenRect view = Screen::view();
+    x += view.x;
+    y += view.y;
     SDL_Event event{};
     event.type = phase == TouchPhase::Down ? SDL_FINGERDOWN : phase == TouchPhase::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
     event.tfinger.touchId = 1;
