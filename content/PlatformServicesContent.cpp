@@ -25,6 +25,8 @@ namespace content {
 
 namespace {
 
+constexpr const char* CONSENT_PANEL_NAME = "ConsentPanel";
+
 // A string-table text: `content` is the English shown until the tables are read.
 Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key,
             float size, glm::vec2 position, glm::vec2 box, const Color& color) {
@@ -68,7 +70,10 @@ void AddPlatformServices() {
 }
 
 GameObject* AddConsentPanel(int sortingOrder) {
-    GameObject* root = GameObject::Create("ConsentPanel");
+    // Init loaded again (the reset) asks again with a fresh panel; the earlier one, kept across
+    // loads, goes, so one Close still closes what the player sees.
+    if (GameObject* earlier = GameObject::Find(CONSENT_PANEL_NAME)) Object::Destroy(earlier);
+    GameObject* root = GameObject::Create(CONSENT_PANEL_NAME);
     game::GDPRScript* script = root->AddComponent<game::GDPRScript>();
 
     GameObject* canvasObject = GameObject::Create("ConsentCanvas", root->transform());
@@ -82,7 +87,8 @@ GameObject* AddConsentPanel(int sortingOrder) {
     Label("Body", panel,
           "Ringfall can use data about this device for analytics and personalised ads. "
           "You can change your choice here at any time.",
-          "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink);
+          "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink)
+        ->SetWrap(true);
 
     GameObject* popOn = Label("ConsentPopOn", panel, "Personalised ads: on", "consent.granted", 44.0f,
                               {0.0f, -10.0f}, {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})

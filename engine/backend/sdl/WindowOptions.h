@@ -17,6 +17,9 @@ struct WindowOptions {
     bool vsync = true;
     // The density the game sees; 0: the display's own.
     float dpi = 0.0f;
+    // With vsync asked for: where the display gives none (Xvfb, offscreen, a hidden window),
+    // frames are kept to its refresh with SDL's timer. Off for runs on fixed time steps.
+    bool paceFrames = true;
     // Tests and screenshot runs keep the window off the desktop.
     bool hidden = false;
     // Swap at the end of every frame (OnFrameEnd); off, the caller calls Present() itself.
