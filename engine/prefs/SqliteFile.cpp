@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -69,10 +70,14 @@ std::string SqliteFile::Reason(sqlite3* db, int resultCode, const std::string& p
             return OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode));
         case SQLITE_FULL:
             return sizeLimited && !diskLow ? "the file size limit is reached" : "the disk is full";
+        case SQLITE_CANTOPEN:
         case SQLITE_READONLY:
-            return "the file is read-only";
         case SQLITE_PERM:
-            return "no permission";
+            // The file or its sidecars could not be made or opened for writing.
+            if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+                return errno == EROFS ? "the file system is read-only" : "the folder is read-only";
+            if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return "the file is read-only";
+            return OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode));
         default:
             return OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode));
     }
