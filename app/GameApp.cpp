@@ -16,6 +16,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
@@ -124,11 +125,24 @@ std::function<int(int)> DevSceneLevelLoader() {
 GameApp::GameApp(Options o) : options(std::move(o)) {}
 
 bool GameApp::Prepare() {
+    // A file that reaches the size limit (ulimit -f) fails its write like a full disk instead
+    // of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (options.headless || !options.scriptFile.empty()) Log::SetConsoleToStdout(true);
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(Application::persistentDataPath(), ec);
+    // Before the log file: a second game on the folder must not touch the first one's files.
+    std::string folderMessage;
+    const DataFolder::Claim claim = dataFolder.Acquire(Application::persistentDataPath(), folderMessage);
+    if (claim == DataFolder::Claim::Busy) {
+        std::fprintf(stderr, "ringfall: %s\n", folderMessage.c_str());
+        prepareStatus = 1;
+        return false;
+    }
     Log::SetLogFile(Application::persistentDataPath() + "/ringfall.log");
+    if (claim == DataFolder::Claim::Failed)
+        Log::Warning(folderMessage);
+    else if (!folderMessage.empty())
+        Log::Info(folderMessage);
     if (options.seed) Random::InitState(*options.seed);
     if (!options.safeArea.empty()) {
         const std::optional<ScreenRect> area = ParseSafeArea(options.safeArea);
@@ -154,7 +168,7 @@ bool GameApp::Prepare() {
 }
 
 int GameApp::Run() {
-    if (!Prepare()) return 2;
+    if (!Prepare()) return prepareStatus;
     if (!FindAssets(options.assetsDir)) return 1;
     if (!options.servicesFile.empty()) sdk::ServiceSettings::SetOverrideFile(options.servicesFile);
     if (options.analytics) {

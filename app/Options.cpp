@@ -81,7 +81,9 @@ Options Options::Parse(int argc, char** argv) {
         } else if (arg == "--script") {
             o.scriptFile = std::string(value("--script"));
         } else if (arg == "--data-dir") {
+            const bool given = i + 1 < argc;
             o.dataDir = std::string(value("--data-dir"));
+            if (given && o.dataDir.empty()) o.errors.push_back("--data-dir takes a folder, not an empty text");
         } else if (arg == "--assets") {
             o.assetsDir = std::string(value("--assets"));
         } else if (arg == "--dt") {
