@@ -1,22 +1,6 @@
-#include <cstdio>
+// The desktop executable: a thin program around the game's library (libringfall.so), which
+// Android loads as libmain.so and enters the same way, through SDL_main. (On Linux SDL needs
+// no SDL_SetMainReady: its main is the program's own.)
+#include <SDL_main.h>
 
-#include "app/GameApp.h"
-#include "app/Options.h"
-#include "engine/core/Application.h"
-
-int main(int argc, char** argv) {
-    Options options = Options::Parse(argc, argv);
-    if (!options.errors.empty()) {
-        for (const std::string& e : options.errors) std::fprintf(stderr, "ringfall: %s\n", e.c_str());
-        return 2;
-    }
-    if (options.help) {
-        std::fputs(Options::HelpText().c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("ringfall %s\n", engine::Application::version().c_str());
-        return 0;
-    }
-    return GameApp(std::move(options)).Run();
-}
+int main(int argc, char* argv[]) { return SDL_main(argc, argv); }

@@ -47,6 +47,9 @@ TweenBuilder Tweens::MoveWorldX(Transform* target, float x, float durationSec, E
 TweenBuilder Tweens::MoveWorldY(Transform* target, float y, float durationSec, Ease ease) {
     return Start(TweenKind::MoveWorld, target, {0, y, 0}, Tween::AXIS_Y, durationSec, ease);
 }
+TweenBuilder Tweens::MoveWorldXY(Transform* target, float x, float y, float durationSec, Ease ease) {
+    return Start(TweenKind::MoveWorld, target, {x, y, 0}, Tween::AXIS_X | Tween::AXIS_Y, durationSec, ease);
+}
 TweenBuilder Tweens::MoveWorldZ(Transform* target, float z, float durationSec, Ease ease) {
     return Start(TweenKind::MoveWorld, target, {0, 0, z}, Tween::AXIS_Z, durationSec, ease);
 }

@@ -42,6 +42,9 @@ public:
                                   Ease ease = Ease::Linear);
     static TweenBuilder MoveWorldX(engine::Transform* target, float x, float durationSec, Ease ease = Ease::Linear);
     static TweenBuilder MoveWorldY(engine::Transform* target, float y, float durationSec, Ease ease = Ease::Linear);
+    // X and Y in one tween (z stays where it is), as cheap as one axis.
+    static TweenBuilder MoveWorldXY(engine::Transform* target, float x, float y, float durationSec,
+                                    Ease ease = Ease::Linear);
     static TweenBuilder MoveWorldZ(engine::Transform* target, float z, float durationSec, Ease ease = Ease::Linear);
     static TweenBuilder MoveLocal(engine::Transform* target, const glm::vec3& to, float durationSec,
                                   Ease ease = Ease::Linear);

@@ -135,6 +135,7 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     }
     t->MarkDirty();
     t->worldDirty = true;
+    t->inverseDirty = true;
     if (worldPositionStays) {
         t->SetRotation(worldRot);
         const glm::vec3 parentScale = newParent ? newParent->transform()->lossyScale() : glm::vec3(1.0f);

@@ -1,12 +1,10 @@
 #include "engine/core/Log.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
 
-#include "engine/core/RegularFile.h"
+#include "engine/core/LogFile.h"
 
 namespace engine {
 
@@ -16,7 +14,7 @@ struct LogState {
     std::mutex mutex;  // worker threads (web requests) may log too
     bool toStdout = false;
     bool consoleEnabled = true;
-    std::FILE* file = nullptr;
+    LogFile file;
     int nextId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
 };
@@ -83,10 +81,7 @@ void Log::Write(LogLevel level, std::string_view raw) {
             std::fprintf(out, "[%c] %.*s\n", letter, static_cast<int>(text.size()), text.data());
             std::fflush(out);
         }
-        if (s.file) {
-            std::fprintf(s.file, "[%c] %.*s\n", letter, static_cast<int>(text.size()), text.data());
-            std::fflush(s.file);
-        }
+        s.file.Append(letter, text);
         if (s.sinks.empty()) return;
         sinks.reserve(s.sinks.size());
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
@@ -105,25 +100,15 @@ void Log::SetConsoleEnabled(bool enabled) {
     State().consoleEnabled = enabled;
 }
 
-void Log::SetLogFile(const std::string& path) {
+void Log::SetLogFile(const std::string& path, std::uint64_t maxBytes) {
     LogState& s = State();
     std::string error;
     {
         std::lock_guard lock(s.mutex);
-        if (s.file) {
-            std::fclose(s.file);
-            s.file = nullptr;
-        }
-        if (path.empty()) return;
-        const int fd = RegularFile::OpenForWriting(path, true, 0644, error);
-        if (fd >= 0) {
-            s.file = fdopen(fd, "a");
-            if (!s.file) close(fd);
-        }
-        if (s.file) return;
+        s.file.Close();
+        if (path.empty() || s.file.Open(path, maxBytes, error)) return;
     }
-    Error("Log: cannot write " + path + ": " + (error.empty() ? "cannot be opened" : error) +
-          "; lines go to the console only");
+    Error("Log: cannot write " + path + ": " + error + "; lines go to the console only");
 }
 
 int Log::AddSink(Sink sink) {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/LogFile.h"
 
 namespace engine {
 
@@ -12,6 +15,8 @@ enum class LogLevel { Info, Warning, Error };
 // The engine's log: plain lines at three levels. Every line goes to each sink;
 // the default sink writes "[I] text", "[W] text" or "[E] text" to stderr. Control
 // characters in the text are written escaped ("\n", "\x1b"), so one event is one line.
+// The console gets exactly "[I] text" (scripts and tests compare it); the log file gets
+// each line with its time stamp in front.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -24,8 +29,9 @@ public:
     // The console sink: stderr by default, stdout for the scripted runner.
     static void SetConsoleToStdout(bool toStdout);
     static void SetConsoleEnabled(bool enabled);
-    // Also append every line to a file (empty path: stop). Opened with the file-access seam.
-    static void SetLogFile(const std::string& path);
+    // Also append every line, time-stamped, to a file (empty path: stop), which is set aside
+    // as <file>.1 when it reaches `maxBytes` (LogFile).
+    static void SetLogFile(const std::string& path, std::uint64_t maxBytes = LogFile::DEFAULT_MAX_BYTES);
 
     // Extra sinks, e.g. a capture in tests. Returns an id for RemoveSink.
     static int AddSink(Sink sink);

@@ -47,6 +47,7 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& rotation) {
 void Transform::MarkDirty() {
     if (worldDirty) return;  // descendants are dirty whenever this one is
     worldDirty = true;
+    inverseDirty = true;
     for (const auto& child : gameObject()->children) child->transform()->MarkDirty();
 }
 
@@ -80,7 +81,13 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return worldMatrix;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    if (inverseDirty) {
+        inverseWorldMatrix = glm::inverse(localToWorldMatrix());
+        inverseDirty = false;
+    }
+    return inverseWorldMatrix;
+}
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 

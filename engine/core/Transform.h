@@ -38,7 +38,9 @@ public:
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
 
     const glm::mat4& localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    // Kept until this transform or one above it moves, so the children of a still parent
+    // that are placed in world space share one inverse.
+    const glm::mat4& worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const;
@@ -75,7 +77,9 @@ private:
     glm::quat localRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScl{1.0f};
     mutable glm::mat4 worldMatrix{1.0f};
+    mutable glm::mat4 inverseWorldMatrix{1.0f};
     mutable bool worldDirty = true;
+    mutable bool inverseDirty = true;  // true whenever worldDirty is
 };
 
 }  // namespace engine

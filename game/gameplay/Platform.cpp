@@ -43,7 +43,7 @@ void Platform::InitializeComponent() {
     }
     colorOverride = MaterialPropertyBlock();
     // Room for one smash's moves up front, so smashing allocates nothing in play.
-    cases.reserve(2 * count);
+    cases.reserve(count);
 }
 
 void Platform::Init(int index, const std::vector<std::uint8_t>& elements, const Color& platformColor, float pitch,
@@ -133,21 +133,18 @@ void Platform::DestructObject() {
         if (!part) continue;
         const float side = (ringPosition.x - part->position().x) >= 0.0f ? -FLY_SIDE_DISTANCE : FLY_SIDE_DISTANCE;
         const int jitter = Random::Range(-2, 2);
-        const tween::TweenHandle moveX =
-            Tweens::MoveWorldX(part, ringPosition.x + side + static_cast<float>(jitter), FLY_DURATION_SEC,
-                               Ease::Linear)
+        const tween::TweenHandle move =
+            Tweens::MoveWorldXY(part, ringPosition.x + side + static_cast<float>(jitter), ringPosition.y + FLY_HEIGHT,
+                                FLY_DURATION_SEC, Ease::Linear)
                 .OnComplete([ring] {
                     if (GameObject* object = ring.Get()) object->SetActive(false);
                 });
-        const tween::TweenHandle moveY =
-            Tweens::MoveWorldY(part, ringPosition.y + FLY_HEIGHT, FLY_DURATION_SEC, Ease::Linear);
         const int a = Random::Range(-40, 40);
         const int b = Random::Range(-40, 40);
         const int c = Random::Range(-40, 40);
         const glm::vec3 spin(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c));
         Tweens::RotateLocal(part, part->eulerAngles() + spin, SPIN_DURATION_SEC, Ease::Linear);
-        cases.push_back(moveX);
-        cases.push_back(moveY);
+        cases.push_back(move);
     }
 }
 

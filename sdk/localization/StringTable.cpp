@@ -48,6 +48,16 @@ std::optional<StringTable> StringTable::Parse(std::string_view json, const std::
             Log::Error("Localization: " + fileName + " has an empty key; English used");
             return std::nullopt;
         }
+        if (key.starts_with("meta.")) {
+            if (key != "meta.review") {
+                const std::string shown =
+                    nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+                Log::Error("Localization: " + fileName + ": " + shown + " is not a field of a table; English used");
+                return std::nullopt;
+            }
+            table.reviewState = value.get<std::string>();
+            continue;
+        }
         table.entries[key] = value.get<std::string>();
         table.order.push_back(key);
     }

@@ -10,6 +10,9 @@ namespace sdk {
 
 // The texts of one locale, by key: a JSON object of key to text in
 // assets/Localization/<code>.json. Texts may hold {0}, {1}, ... for values filled in at show time.
+// Keys beginning with "meta." are fields of the table, not texts: "meta.review" says how far
+// the translation has been checked ("awaiting native review" for one no native speaker has
+// read yet); any other "meta." key is refused like a text that is not a string.
 class StringTable {
 public:
     // Reads and checks the file at `assetPath`. Nothing, with one error line naming the file
@@ -24,6 +27,8 @@ public:
     // Keys of `reference` this table lacks, in the reference's file order.
     std::vector<std::string> MissingKeys(const StringTable& reference) const;
     const std::vector<std::string>& keys() const { return order; }
+    // The "meta.review" field; empty when the table has none (reviewed).
+    const std::string& review() const { return reviewState; }
 
     // "{0}" .. "{9}" replaced by the arguments at those positions; other braces stay as written.
     static std::string Format(std::string_view pattern, const std::vector<std::string>& arguments);
@@ -31,6 +36,7 @@ public:
 private:
     std::unordered_map<std::string, std::string> entries;
     std::vector<std::string> order;
+    std::string reviewState;
 };
 
 }  // namespace sdk

@@ -258,10 +258,15 @@ TEST_F(TweensTest, PerAxisMovesOnOneObjectRunSideBySide) {
     Transform* part = Make("Part", {1, 6, 2}, tower);
     Tweens::MoveWorldX(part, 3.0f, 1.0f);
     Tweens::MoveWorldY(part, 16.0f, 1.0f);
+    // Both axes in one tween take the same path.
+    Transform* twin = Make("Twin", {1, 6, 2}, tower);
+    Tweens::MoveWorldXY(twin, 3.0f, 16.0f, 1.0f);
     Frames(25, 0.02);
     ExpectVec(part->position(), {2.0f, 11.0f, 2.0f}, 1e-4f);
+    ExpectVec(twin->position(), {2.0f, 11.0f, 2.0f}, 1e-4f);
     Frames(25, 0.02);
     ExpectVec(part->position(), {3.0f, 16.0f, 2.0f}, 1e-4f);
+    ExpectVec(twin->position(), {3.0f, 16.0f, 2.0f}, 1e-5f);
 
     Tweens::MoveLocalZ(part, -4.0f, 0.1f);
     const glm::vec3 localBefore = part->localPosition();

@@ -171,6 +171,60 @@ Rgb Pakistan(Point p) {
     return green;
 }
 
+Rgb Japan(Point p) { return InCircle(p, {W / 2, H / 2}, 0.3) ? Hex(0xBC002D) : Hex(0xFFFFFF); }
+
+Rgb SouthKorea(Point p) {
+    const Rgb white = Hex(0xFFFFFF), red = Hex(0xCD2E3A), blue = Hex(0x0047A0), black = Hex(0x000000);
+    const Point c{W / 2, H / 2};
+    const double r = 0.25;
+    if (InCircle(p, c, r)) {
+        // The taegeuk: red above, blue below, the halves curling into each other.
+        if (InCircle(p, {c.x - r / 2, c.y}, r / 2)) return red;
+        if (InCircle(p, {c.x + r / 2, c.y}, r / 2)) return blue;
+        return p.y < c.y ? red : blue;
+    }
+    // The four trigrams, simplified to three bars each, on the diagonals.
+    const double angles[] = {-PI / 4 - PI / 2, -PI / 4, PI / 4, PI / 4 + PI / 2};
+    for (double a : angles) {
+        const double dx = p.x - c.x, dy = p.y - c.y;
+        const double along = dx * std::cos(a) + dy * std::sin(a);
+        const double across = -dx * std::sin(a) + dy * std::cos(a);
+        if (along > 0.36 && along < 0.48 && std::abs(across) < 0.12 && std::fmod(along - 0.36, 0.045) < 0.028)
+            return black;
+    }
+    return white;
+}
+
+Rgb India(Point p) {
+    const Point c{W / 2, H / 2};
+    const double d = std::hypot(p.x - c.x, p.y - c.y);
+    if ((d > 0.12 && d < 0.145) || d < 0.03) return Hex(0x06038D);
+    // 24 spokes.
+    const double angle = std::atan2(p.y - c.y, p.x - c.x);
+    if (d < 0.13 && std::abs(std::remainder(angle, PI / 12)) * d < 0.006) return Hex(0x06038D);
+    return Stripes3(p.y / H, Hex(0xFF9933), Hex(0xFFFFFF), Hex(0x138808));
+}
+
+Rgb Thailand(Point p) {
+    const double t = p.y / H * 6.0;
+    if (t < 1.0 || t >= 5.0) return Hex(0xA51931);
+    if (t < 2.0 || t >= 4.0) return Hex(0xF4F5F8);
+    return Hex(0x2D2A4A);
+}
+
+Rgb Vietnam(Point p) {
+    if (InPolygon(p, Star({W / 2, H / 2}, 0.3, -PI / 2))) return Hex(0xFFFF00);
+    return Hex(0xDA251D);
+}
+
+Rgb Sweden(Point p) {
+    const Rgb blue = Hex(0x006AA7), yellow = Hex(0xFECC02);
+    // 16 x 10 proportions stretched onto our 3:2 canvas; the upright 5 of 16 from the hoist.
+    const double crossX = W * 6.0 / 16.0;
+    if (std::abs(p.x - crossX) < W / 16.0 || std::abs(p.y - H / 2) < H / 10.0) return yellow;
+    return blue;
+}
+
 }  // namespace
 
 std::vector<Flag> AllFlags() {
@@ -190,6 +244,17 @@ std::vector<Flag> AllFlags() {
         {"fa", "Iran", Iran},
         {"he", "Israel", Israel},
         {"ur", "Pakistan", Pakistan},
+        {"ja", "Japan", Japan},
+        {"ko", "South Korea", SouthKorea},
+        {"hi", "India", India},
+        {"th", "Thailand", Thailand},
+        {"vi", "Vietnam", Vietnam},
+        {"id", "Indonesia", [](Point p) { return p.y < H / 2 ? Hex(0xCE1126) : Hex(0xFFFFFF); }},
+        {"pl", "Poland", [](Point p) { return p.y < H / 2 ? Hex(0xFFFFFF) : Hex(0xDC143C); }},
+        {"uk", "Ukraine", [](Point p) { return p.y < H / 2 ? Hex(0x0057B7) : Hex(0xFFD700); }},
+        {"nl", "the Netherlands",
+         [](Point p) { return Stripes3(p.y / H, Hex(0xAE1C28), Hex(0xFFFFFF), Hex(0x21468B)); }},
+        {"sv", "Sweden", Sweden},
     };
 }
 

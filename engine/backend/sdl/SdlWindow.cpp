@@ -2,11 +2,14 @@
 
 #include <SDL.h>
 #include <GLES3/gl3.h>
-#include <stb/stb_image.h>
+
+#include <cstring>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -62,22 +65,26 @@ bool SdlWindow::Open(const WindowOptions& options) {
 }
 
 void SdlWindow::SetIcon(const std::string& iconAsset) {
-    const std::optional<std::vector<std::uint8_t>> png = Assets::ReadBytes(iconAsset);
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = png ? stbi_load_from_memory(png->data(), static_cast<int>(png->size()), &width, &height,
-                                                  &channels, 4)
-                          : nullptr;
-    if (!pixels) {
-        Log::Warning("SdlWindow: no window icon: " + Assets::Root() + "/" + iconAsset +
-                     (png ? " is not a PNG" : " is missing"));
+    const FileRead png = Assets::Read(iconAsset);
+    if (!png) {
+        Log::Warning("SdlWindow: no window icon: " + iconAsset + " " + png.Error());
         return;
     }
-    if (SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32)) {
+    // Decoded as any image is, so its size is checked from the header first; a bad one says so in its own line.
+    const std::shared_ptr<Texture2D> image = Texture2D::FromPng(png.Bytes(), iconAsset);
+    if (!image) return;
+    // The texture's rows run bottom up; a window icon's run top down.
+    const int width = image->width();
+    const int height = image->height();
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels(row * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.data() + row * y, image->pixelData().data() + row * (height - 1 - y), row);
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                               static_cast<int>(row), SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-    stbi_image_free(pixels);
 }
 
 void SdlWindow::Close() {

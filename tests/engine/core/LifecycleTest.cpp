@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -152,6 +154,41 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPlacementOrLocalValues) {
     EXPECT_NEAR(w.x, 10, 1e-4);
     EXPECT_NEAR(w.z, -2, 1e-4);
     EXPECT_EQ(container->transform()->Find("Local"), local->transform());
+}
+
+// A world-space placement uses the parent's inverse, kept between calls: it must follow every
+// way the parent (or one above it) can move in between.
+TEST_F(LifecycleTest, WorldPlacementFollowsEveryMoveAboveIt) {
+    GameObject* tower = GameObject::Create("Tower");
+    GameObject* ring = GameObject::Create("Ring", tower->transform());
+    GameObject* part = GameObject::Create("Part", ring->transform());
+    GameObject* elsewhere = GameObject::Create("Elsewhere");
+    elsewhere->transform()->SetPosition({-3, 1, 0});
+    elsewhere->transform()->SetLocalEulerAngles({0, 45, 0});
+    Transform* t = part->transform();
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"ring moves", [&] { ring->transform()->SetLocalPosition({0, 4, 1}); }},
+        {"ring turns", [&] { ring->transform()->SetLocalEulerAngles({0, 30, 0}); }},
+        {"ring grows", [&] { ring->transform()->SetLocalScale({1.5f, 1.5f, 1.5f}); }},
+        {"tower turns", [&] { tower->transform()->Rotate({0, 5, 0}); }},
+        {"tower moves in world space", [&] { tower->transform()->SetPosition({2, -1, 0}); }},
+        {"ring changes parent", [&] { ring->transform()->SetParent(elsewhere->transform(), false); }},
+        {"part changes parent", [&] { part->transform()->SetParent(tower->transform(), true); }},
+    };
+    for (const auto& [what, move] : moves) {
+        t->SetPosition({1, 2, 3});  // the inverse of the parent as it stands is kept
+        move();
+        const glm::vec3 target(-4.0f, 0.5f, 7.0f);
+        t->SetPosition(target);
+        const glm::vec3 p = t->position();
+        EXPECT_NEAR(p.x, target.x, 1e-4f) << what;
+        EXPECT_NEAR(p.y, target.y, 1e-4f) << what;
+        EXPECT_NEAR(p.z, target.z, 1e-4f) << what;
+        const glm::vec3 local = t->InverseTransformPoint(t->parent()->TransformPoint({0.5f, 0, 0}));
+        const glm::vec3 expected = glm::vec3(glm::inverse(t->localToWorldMatrix()) *
+                                             t->parent()->localToWorldMatrix() * glm::vec4(0.5f, 0, 0, 1));
+        EXPECT_NEAR(glm::length(local - expected), 0.0f, 1e-4f) << what;
+    }
 }
 
 TEST(TransformEuler, RoundTripsAndFollowsTheZxyOrder) {

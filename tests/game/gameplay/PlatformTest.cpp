@@ -123,7 +123,7 @@ TEST_F(PlatformTest, BreakApartSwitchesCollidersOffAtOnceAndTheRingOffAfterOneSe
     ring->DestructObject();
     EXPECT_TRUE(Physics::OverlapSphere(probe, 0.1f).empty());
     for (const auto& collider : ring->platformColliders) EXPECT_FALSE(collider->enabled());
-    EXPECT_EQ(ring->cases.size(), static_cast<size_t>(2 * PARTS));
+    EXPECT_EQ(ring->cases.size(), static_cast<size_t>(PARTS));
 
     Frames(55);
     EXPECT_TRUE(ring->gameObject()->activeSelf());
@@ -191,7 +191,7 @@ TEST_F(PlatformTest, RepeatedSmashesKeepOnlyTheMovesOfTheLatest) {
         Frames(65);
         ring = TakeRing();
     }
-    EXPECT_EQ(ring->cases.size(), static_cast<size_t>(2 * PARTS));
+    EXPECT_EQ(ring->cases.size(), static_cast<size_t>(PARTS));
 }
 
 TEST_F(PlatformTest, PulseDipsBelowOneAndEndsAtExactlyOne) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -86,6 +87,8 @@ TEST_F(LocalizationSettingsTest, AMalformedTableGivesOneErrorNamingTheFileAndEng
                           Case{"[\"Punkte\"]", "Localization/de.json"},
                           Case{"{\"hud.score\": 5}", "\"hud.score\""},
                           Case{"{\"hud\\rscore\": 5}", "\"hud\\rscore\""},
+                          Case{"{\"meta.review\": 3}", "\"meta.review\""},
+                          Case{"{\"meta.author\": \"Kim\"}", "\"meta.author\""},
                           Case{"", "Localization/de.json"}}) {
         LocalizationSettings::Reset();
         log.Clear();
@@ -182,12 +185,27 @@ TEST_F(LocalizationSettingsTest, TheShippedTablesAreCompleteAndLoadCleanly) {
     LocalizationSettings::InitializationOperation();
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
 
-    std::set<std::string> codes;
-    for (const Locale& l : LocalizationSettings::AvailableLocales()) codes.insert(l.code());
-    for (const char* required : {"en", "fr", "de", "es", "pt-br", "it", "ru", "tr", "nb-no", "zh-cn", "ar", "fa", "he",
-                                 "ur"})
-        EXPECT_TRUE(codes.contains(required)) << required;
-    EXPECT_EQ(LocalizationSettings::AvailableLocales().front().code(), "en") << "English is locale 0";
+    // A locale's position is the index saved under "SelectedLocaleIndex": the first fourteen
+    // never move, new ones come after them.
+    std::vector<std::string> codes;
+    for (const Locale& l : LocalizationSettings::AvailableLocales()) codes.push_back(l.code());
+    const std::vector<std::string> saved = {"en", "fr", "de", "es", "pt-br", "it", "ru", "tr", "nb-no", "zh-cn", "ar",
+                                            "fa", "he", "ur"};
+    ASSERT_GE(codes.size(), 24u);
+    EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 14), saved);
+    std::set<std::string> awaitingReview;
+    for (const std::string& code : codes) {
+        const std::optional<sdk::StringTable> table = sdk::StringTable::Load("Localization/" + code + ".json");
+        ASSERT_TRUE(table) << code;
+        if (!table->review().empty()) {
+            EXPECT_EQ(table->review(), "awaiting native review") << code;
+            awaitingReview.insert(code);
+        }
+    }
+    for (const char* added : {"ja", "ko", "hi", "th", "vi", "id", "pl", "uk"}) {
+        EXPECT_NE(std::find(codes.begin() + 14, codes.end(), added), codes.end()) << added;
+        EXPECT_TRUE(awaitingReview.contains(added)) << added << " is marked for review";
+    }
 
     const std::optional<sdk::StringTable> english = sdk::StringTable::Load("Localization/en.json");
     ASSERT_TRUE(english);
