@@ -56,8 +56,8 @@ std::string Options::HelpText() {
            "\n"
            "Exit status:\n"
            "  0  the game ran and ended (quit, the end of a script, --frames, --autoplay)\n"
-           "  1  the game could not run: its files are missing, no window could open, or the\n"
-           "     bot found nothing to play\n"
+           "  1  the game could not run: its files are missing, no window could open, another\n"
+           "     running game uses the same data folder, or the bot found nothing to play\n"
            "  2  a bad command line: an unknown option or value, a bad script, an unknown --scene\n";
 }
 

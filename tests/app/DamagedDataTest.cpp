@@ -111,17 +111,23 @@ struct Case {
 
 class DamagedDataTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("ringfall-damaged-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+    // Made once per process in the first test's own set-up, not in a suite set-up: gtest
+    // reports the tests of a suite whose set-up failed as skipped, and CTest takes that
+    // output for a skip. A failure here fails the test.
+    void SetUp() override {
+        if (!root.empty()) return;
+        const fs::path made = fs::temp_directory_path() / ("ringfall-damaged-" + std::to_string(::getpid()));
+        fs::remove_all(made);
         // A first run leaves a real store, outbox and device id to damage.
         const testsupport::GameRun seed = testsupport::RunGame(
             "pref-int lastLevel 2\npref-str selectedLocaleCode fr\npref-float volume 0.5\nwait 1\nquit\n",
-            root / "seed");
+            made / "seed");
         ASSERT_EQ(seed.status, 0) << seed.out;
+        root = made;
     }
     static void TearDownTestSuite() {
-        if (!::testing::Test::HasFailure()) fs::remove_all(root);
+        std::error_code ec;
+        if (!::testing::Test::HasFailure()) fs::remove_all(root, ec);
     }
 
     static fs::path root;
