@@ -100,11 +100,9 @@ bool LoadFirstScene(const Options& options) {
 
 // Resident memory from /proc/self/statm (its second field, in pages); 0 where there is none.
 long long ResidentBytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
+    const FileRead statm = RegularFile::Read("/proc/self/statm", FileKind::SystemStatus);
     long long sizePages = 0, residentPages = 0;
-    const int read = std::fscanf(statm, "%lld %lld", &sizePages, &residentPages);
-    std::fclose(statm);
+    const int read = statm ? std::sscanf(statm.Text().c_str(), "%lld %lld", &sizePages, &residentPages) : 0;
     return read == 2 ? residentPages * static_cast<long long>(::sysconf(_SC_PAGESIZE)) : 0;
 }
 
@@ -254,6 +252,11 @@ int GameApp::RunGame() {
             if (!windowed) return false;
             platform.RequestScreenshot(file);
             return true;
+        };
+        PlatformEvents& platformEvents = windowed ? platform.events() : static_cast<PlatformEvents&>(events);
+        hooks.lifecycle = [&platformEvents](LifecycleEvent event) { return platformEvents.Simulate(event); };
+        hooks.touch = [&platformEvents](TouchPhase phase, std::int64_t finger, float x, float y) {
+            platformEvents.SimulateTouch(phase, finger, x, static_cast<float>(Screen::height()) - y);
         };
         hooks.output = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);

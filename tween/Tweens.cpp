@@ -101,7 +101,10 @@ TweenBuilder Tweens::MoveTo(GameObject* target, Params params) {
     float timeSec = 1.0f;
     float delaySec = 0.0f;
     Ease ease = Ease::Linear;
-    for (const auto& [key, value] : params) {
+    for (const auto& param : params) {
+        // Named members, not a structured binding: clang before 16 cannot capture a binding.
+        const std::string_view key = param.first;
+        const TweenParam& value = param.second;
         const std::optional<float> number = value.AsNumber();
         auto expectNumber = [&](float& out) {
             if (number)

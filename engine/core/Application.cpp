@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -44,12 +43,6 @@ std::string NewDeviceIdentifier() {
 }  // namespace
 
 std::string Application::version() { return RINGFALL_VERSION; }
-
-std::string Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/ringfall";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/ringfall";
-    return "ringfall-data";
-}
 
 const std::string& Application::persistentDataPath() { return DataPath(); }
 

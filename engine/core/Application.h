@@ -9,9 +9,11 @@ namespace engine {
 class Application {
 public:
     static std::string version();
-    // Where saved state lives: --data-dir, else $XDG_DATA_HOME/ringfall (~/.local/share/ringfall).
+    // Where saved state lives: --data-dir, else DefaultDataPath().
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);
+    // The platform's folder for the game's own files (SDL's preference path): internal storage
+    // on Android, $XDG_DATA_HOME/ringfall (~/.local/share/ringfall) on the desktop.
     static std::string DefaultDataPath();
 
     // Ends the main loop after this frame (OnApplicationQuit runs first).

@@ -22,6 +22,8 @@ public:
     // Before a scene's objects are deleted by a load.
     virtual void OnSceneUnloading() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The system is short of memory: drop what can be rebuilt when next needed.
+    virtual void OnLowMemory() {}
     virtual void OnApplicationQuit() {}
 };
 

@@ -33,6 +33,7 @@ constexpr KindLimit LIMITS[] = {
     {FileKind::DeviceId, 4 * KIB, "a device identifier"},
     {FileKind::CrashReport, 256 * KIB, "a crash report"},
     {FileKind::Script, 4 * MIB, "a script"},
+    {FileKind::SystemStatus, 64 * KIB, "a system status file"},
 };
 
 const KindLimit& LimitOf(FileKind kind) {

@@ -20,6 +20,7 @@ enum class FileKind {
     DeviceId,     // the device identifier in the data folder
     CrashReport,  // the report a crash left in the data folder
     Script,       // the timeline given to --script
+    SystemStatus, // a status file of the system's own, such as /proc/self/statm
 };
 
 // Where every file the game reads or writes is opened. A file the game did not make can hurt

@@ -43,6 +43,13 @@ void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems, system); }
 void Runtime::Frame(double unscaledDeltaSec) {
     // 1. Platform events: pointer, keys, focus, quit.
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnPlatformEvents();
+    if (isInBackground) {
+        // Only real time passes; what waits on it (a script's wait) still sees the frame.
+        Time::state.unscaledDeltaTime = static_cast<float>(unscaledDeltaSec < 0.0 ? 0.0 : unscaledDeltaSec);
+        Time::state.deltaTime = 0.0f;
+        Time::state.realtime += unscaledDeltaSec;
+        return;
+    }
 
     // 2. Time. The cap keeps a long stall (a breakpoint, a load) from becoming one huge step.
     Time::State& t = Time::state;
@@ -394,6 +401,25 @@ void Runtime::SetApplicationPaused(bool paused) {
         if (Behaviour* b = behaviours[i]) b->OnApplicationPause(paused);
     for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnApplicationPause(paused);
     applicationPauseChanged.Raise(paused);
+}
+
+void Runtime::SetInBackground(bool inBackground) {
+    if (inBackground == isInBackground) return;
+    if (inBackground) {
+        SetApplicationPaused(true);
+        isInBackground = true;
+        Log::Info("Application: entered the background");
+    } else {
+        isInBackground = false;
+        Log::Info("Application: back in the foreground");
+        SetApplicationPaused(false);
+    }
+}
+
+void Runtime::LowMemory() {
+    Log::Info("Application: low memory; caches dropped");
+    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnLowMemory();
+    lowMemory.Raise();
 }
 
 void Runtime::Quit() {

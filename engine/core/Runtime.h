@@ -37,6 +37,15 @@ public:
     // Application focus: OnApplicationPause on every active behaviour and system.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return isPaused; }
+    // The phone's background: entering it pauses the application, and while there a frame
+    // reads platform events only (so the way back can arrive), with no game time, update,
+    // tween, routine, delayed call or render: every timer holds. Coming back releases the pause.
+    void SetInBackground(bool inBackground);
+    bool inBackground() const { return isInBackground; }
+    // The system is short of memory: OnLowMemory on every system, then lowMemory. Caches drop
+    // what they can rebuild when it is next needed.
+    void LowMemory();
+    Event<> lowMemory;
     // OnApplicationQuit everywhere, then the loop should end.
     void Quit();
     bool quitRequested() const { return quitFlag; }
@@ -131,6 +140,7 @@ private:
     Scene* persistentScene = nullptr;
     std::vector<Scene*> loadedSceneList;
     bool isPaused = false;
+    bool isInBackground = false;
     bool quitFlag = false;
     Runtime* previous = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ enum class ScriptCommandKind {
     DumpPrefs,   // dump prefs
     Screenshot,  // screenshot FILE
     Quit,        // quit
+    Background,  // background: the phone's home button; the game goes to the background
+    Foreground,  // foreground: back from the background
+    LowMemory,   // low-memory: the system is short of memory
+    ContextLost, // context-lost: the GL context is destroyed and made anew (in the background)
+    TouchDown,   // touch-down ID X Y: a finger at screen pixels (origin top left)
+    TouchMove,   // touch-move ID X Y
+    TouchUp,     // touch-up ID: lifts where it last was
 };
 
 struct ScriptCommand {
@@ -26,6 +34,7 @@ struct ScriptCommand {
     int line = 0;
     double number = 0.0;  // seconds, frame count, or the value of pref-int / pref-float
     float x = 0.0f, y = 0.0f;
+    std::int64_t finger = 0;  // touch commands
     std::string key;   // preference key, button name or file
     std::string text;  // pref-str text
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -64,6 +66,9 @@ std::string Shown(std::string_view word) {
 ScriptParser::Result ScriptParser::Parse(std::string_view text) {
     Result result;
     int lineNumber = 0;
+    // What the script has done so far, so impossible orders are caught before anything runs.
+    bool inBackground = false;
+    std::map<long long, std::pair<float, float>> fingersDown;
     size_t start = 0;
     auto fail = [&](const std::string& why) {
         result.ok = false;
@@ -106,6 +111,49 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
             double x = 0, y = 0;
             c.kind = ScriptCommandKind::Tap;
             if (!need(2) || !ToDouble(w[1], x) || !ToDouble(w[2], y)) return fail("tap takes X Y in screen pixels");
+            c.x = static_cast<float>(x);
+            c.y = static_cast<float>(y);
+        } else if (cmd == "background" || cmd == "foreground" || cmd == "low-memory" || cmd == "context-lost") {
+            if (!need(0)) return fail(std::string(cmd) + " takes no arguments");
+            if (cmd == "background") {
+                if (inBackground) return fail("background: the game is in the background already");
+                c.kind = ScriptCommandKind::Background;
+                inBackground = true;
+            } else if (cmd == "foreground") {
+                if (!inBackground) return fail("foreground needs a background before it");
+                c.kind = ScriptCommandKind::Foreground;
+                inBackground = false;
+            } else if (cmd == "low-memory") {
+                c.kind = ScriptCommandKind::LowMemory;
+            } else {
+                if (!inBackground) return fail("context-lost goes between background and foreground");
+                c.kind = ScriptCommandKind::ContextLost;
+            }
+        } else if (cmd == "touch-down" || cmd == "touch-move" || cmd == "touch-up") {
+            const bool up = cmd == "touch-up";
+            long long finger = 0;
+            double x = 0, y = 0;
+            if (!need(up ? 1 : 3) || !ToInt(w[1], finger) || finger < 0 ||
+                (!up && (!ToDouble(w[2], x) || !ToDouble(w[3], y))))
+                return fail(std::string(cmd) + (up ? " takes ID (a whole number >= 0)"
+                                                   : " takes ID X Y (a whole number >= 0, screen pixels)"));
+            const auto held = fingersDown.find(finger);
+            if (cmd == "touch-down") {
+                if (held != fingersDown.end()) return fail("touch-down: finger " + std::to_string(finger) + " is down already");
+                c.kind = ScriptCommandKind::TouchDown;
+                fingersDown[finger] = {static_cast<float>(x), static_cast<float>(y)};
+            } else if (held == fingersDown.end()) {
+                return fail(std::string(cmd) + ": finger " + std::to_string(finger) + " is not down");
+            } else if (up) {
+                c.kind = ScriptCommandKind::TouchUp;
+                x = held->second.first;
+                y = held->second.second;
+                fingersDown.erase(held);
+            } else {
+                c.kind = ScriptCommandKind::TouchMove;
+                held->second = {static_cast<float>(x), static_cast<float>(y)};
+            }
+            c.finger = finger;
             c.x = static_cast<float>(x);
             c.y = static_cast<float>(y);
         } else if (cmd == "click") {

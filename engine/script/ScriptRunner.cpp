@@ -99,6 +99,29 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
             finished = true;
             Application::Quit();
             break;
+        case ScriptCommandKind::Background:
+        case ScriptCommandKind::Foreground:
+        case ScriptCommandKind::LowMemory:
+        case ScriptCommandKind::ContextLost: {
+            const LifecycleEvent event = c.kind == ScriptCommandKind::Background   ? LifecycleEvent::Background
+                                         : c.kind == ScriptCommandKind::Foreground ? LifecycleEvent::Foreground
+                                         : c.kind == ScriptCommandKind::LowMemory  ? LifecycleEvent::LowMemory
+                                                                                   : LifecycleEvent::ContextLost;
+            if (!hooks.lifecycle || !hooks.lifecycle(event))
+                Log::Warning("script line " + std::to_string(c.line) + ": " +
+                             (event == LifecycleEvent::ContextLost ? "context-lost needs the window" : "no platform") +
+                             "; nothing happened");
+            break;
+        }
+        case ScriptCommandKind::TouchDown:
+        case ScriptCommandKind::TouchMove:
+        case ScriptCommandKind::TouchUp:
+            if (hooks.touch)
+                hooks.touch(c.kind == ScriptCommandKind::TouchDown   ? TouchPhase::Down
+                            : c.kind == ScriptCommandKind::TouchMove ? TouchPhase::Move
+                                                                     : TouchPhase::Up,
+                            c.finger, c.x, c.y);
+            break;
     }
 }
 

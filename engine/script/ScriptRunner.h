@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/core/PlatformEvents.h"
 #include "engine/script/Script.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ public:
         std::function<std::optional<std::pair<float, float>>(const std::string&)> buttonCenter;
         // screenshot: false when this backend cannot take one.
         std::function<bool(const std::string&)> screenshot;
+        // background, foreground, low-memory, context-lost: false when this backend cannot.
+        std::function<bool(LifecycleEvent)> lifecycle;
+        // touch-down / touch-move / touch-up: a finger at screen pixels, origin top left.
+        std::function<void(TouchPhase, std::int64_t finger, float x, float y)> touch;
         // dump lines (one JSON object each).
         std::function<void(const std::string&)> output;
     };

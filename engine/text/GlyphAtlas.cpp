@@ -120,8 +120,9 @@ void GlyphAtlas::Blit(int page, int x, int y, const GlyphBitmap& bitmap) {
         dirty.x1 = std::max(dirty.x1, x + bitmap.width);
         dirty.y1 = std::max(dirty.y1, y + bitmap.height);
     }
-    ++target.generation;
-    ++generation;
+    // Page generations come from the atlas's counter, so a page made anew after Release never
+    // repeats a generation its predecessor was uploaded with.
+    target.generation = ++generation;
 }
 
 const std::uint8_t* GlyphAtlas::Pixels(int page) const {
@@ -151,9 +152,19 @@ void GlyphAtlas::Clear() {
         page.shelves.clear();
         page.nextShelfY = 0;
         page.dirty = {0, 0, pageSize, pageSize};
-        ++page.generation;
+        page.generation = ++generation;
     }
+    ++clears;
+    warnedFull = false;
+}
+
+void GlyphAtlas::Release() {
+    glyphs.clear();
+    glyphs.rehash(0);
+    pages.clear();
+    pages.shrink_to_fit();
     ++generation;
+    ++clears;
     warnedFull = false;
 }
 

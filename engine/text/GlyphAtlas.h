@@ -59,6 +59,10 @@ public:
 
     // Forgets every glyph and blanks the pages, keeping their storage.
     void Clear();
+    // Forgets every glyph and frees the pages (low memory); glyphs rasterise again when asked for.
+    void Release();
+    // Counts Clear and Release: glyph positions looked up before a change are stale after it.
+    std::uint64_t Clears() const { return clears; }
     int GlyphCount() const { return static_cast<int>(glyphs.size()); }
 
 private:
@@ -85,6 +89,7 @@ private:
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs;
     GlyphBitmap scratch;
     std::uint64_t generation = 0;
+    std::uint64_t clears = 0;
     bool warnedFull = false;
 };
 

@@ -73,6 +73,7 @@ public:
     TextLayoutResult Measure(std::string_view utf8, float boxWidth, float boxHeight, const TextStyle& style);
 
     static bool IsZeroWidthFormat(char32_t codepoint);
+    const GlyphAtlas& glyphAtlas() const { return atlas; }
 
 private:
     struct Item {

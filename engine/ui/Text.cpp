@@ -54,7 +54,7 @@ void Text::Populate(const RectPlacement& placement, UiBuildContext& context) {
     const Rect area = placement.OnScreen();
     const float pixelScale = std::abs(placement.scale.y);
     if (dirty || area.width != laidWidth || area.height != laidHeight || pixelScale != laidScale ||
-        laidWith != context.textLayout) {
+        laidWith != context.textLayout || laidAtlasClears != context.textLayout->glyphAtlas().Clears()) {
         TextStyle textStyle;
         textStyle.fontSize = (bestFit ? bestFitMax : size) * pixelScale;
         textStyle.minFontSize = bestFit ? std::min(bestFitMin, bestFitMax) * pixelScale : 0.0f;
@@ -68,6 +68,7 @@ void Text::Populate(const RectPlacement& placement, UiBuildContext& context) {
         laidHeight = area.height;
         laidScale = pixelScale;
         laidWith = context.textLayout;
+        laidAtlasClears = context.textLayout->glyphAtlas().Clears();
         dirty = false;
         ++layouts;
     }

@@ -70,6 +70,7 @@ private:
     float laidHeight = -1.0f;
     float laidScale = -1.0f;
     const TextLayout* laidWith = nullptr;
+    std::uint64_t laidAtlasClears = 0;  // the atlas's Clears() when laid out
     std::vector<GlyphQuad> quads;
     TextLayoutResult layoutResult;
     int layouts = 0;

@@ -32,6 +32,11 @@ UiSystem* UiSystem::Current() { return current; }
 
 void UiSystem::OnRender() { EnsureBuilt(); }
 
+void UiSystem::OnLowMemory() {
+    if (atlas) atlas->Release();
+    builtFrame = -1;
+}
+
 void UiSystem::EnsureBuilt() {
     if (builtFrame != Time::frameCount()) Build();
 }

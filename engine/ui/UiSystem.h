@@ -35,6 +35,8 @@ public:
     static UiSystem* Current();
 
     void OnRender() override;
+    // Frees the glyph atlas; texts lay out (and their glyphs rasterise) again when next drawn.
+    void OnLowMemory() override;
 
     // Builds the list now.
     void Build();

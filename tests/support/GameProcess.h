@@ -32,16 +32,26 @@ inline GameRun RunCommand(const std::string& cmd) {
     return run;
 }
 
-// Runs the real game binary headless on a script, with its saved state in `dataDir`. Tests
-// never reach the network: the country lookup is switched off in the data folder's settings
-// (or, with `writeSettings` false, in a file the test names with --services).
-inline GameRun RunGame(const std::string& script, const std::filesystem::path& dataDir,
-                       const std::string& extraArgs = "", bool writeSettings = true) {
+// Which game to run and how: another build of it (the native one a cross-built run is compared
+// with), in the window, or with the test's own service settings (--services) instead of the
+// ones written into the data folder.
+struct GameCommand {
+    std::string binary = RINGFALL_BINARY;
+    bool headless = true;
+    bool writeSettings = true;
+};
+
+// Runs the game on a script, with its saved state in `dataDir`. Tests never reach the network:
+// the country lookup is switched off in the data folder's settings (or in the file the test
+// names with --services).
+inline GameRun RunGameWith(const GameCommand& game, const std::string& script, const std::filesystem::path& dataDir,
+                           const std::string& extraArgs = "") {
     std::filesystem::create_directories(dataDir);
-    if (writeSettings) std::ofstream(dataDir / "service-settings.json") << R"({"countryLookup": {"enabled": false}})";
+    if (game.writeSettings)
+        std::ofstream(dataDir / "service-settings.json") << R"({"countryLookup": {"enabled": false}})";
     const std::filesystem::path scriptPath = dataDir.parent_path() / (dataDir.filename().string() + "-script.txt");
     std::ofstream(scriptPath) << script;
-    const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --data-dir " + dataDir.string() +
+    const std::string cmd = game.binary + (game.headless ? " --headless" : "") + " --data-dir " + dataDir.string() +
                             " --script " + scriptPath.string() + " " + extraArgs + " 2>&1";
     GameRun run = RunCommand(cmd);
     size_t start = 0;
@@ -52,6 +62,38 @@ inline GameRun RunGame(const std::string& script, const std::filesystem::path& d
         start = end + 1;
     }
     return run;
+}
+
+// The game under test, headless.
+inline GameRun RunGame(const std::string& script, const std::filesystem::path& dataDir,
+                       const std::string& extraArgs = "", bool writeSettings = true) {
+    GameCommand game;
+    game.writeSettings = writeSettings;
+    return RunGameWith(game, script, dataDir, extraArgs);
+}
+
+// Where two scene dumps part, short enough for a failure message: how many objects differ and
+// the first of them, side by side.
+inline std::string DumpDifference(const nlohmann::json& a, const nlohmann::json& b) {
+    const nlohmann::json& left = a["objects"];
+    const nlohmann::json& right = b["objects"];
+    if (left.size() != right.size())
+        return std::to_string(left.size()) + " objects against " + std::to_string(right.size());
+    std::string first;
+    int differing = 0;
+    for (size_t i = 0; i < left.size(); ++i) {
+        if (left[i] == right[i]) continue;
+        ++differing;
+        if (first.empty()) first = left[i].dump() + "\n  against " + right[i].dump();
+    }
+    return differing == 0 ? "no object differs" : std::to_string(differing) + " objects differ, first " + first;
+}
+
+// Every object's path and position, in dump order.
+inline std::vector<nlohmann::json> Positions(const nlohmann::json& dump) {
+    std::vector<nlohmann::json> positions;
+    for (const nlohmann::json& object : dump["objects"]) positions.push_back({object["path"], object["position"]});
+    return positions;
 }
 
 // Runs `runCase(0 .. count-1)` on a few threads: each case is a game process of its own.

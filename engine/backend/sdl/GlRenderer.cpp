@@ -276,6 +276,7 @@ struct GlRenderer::Impl {
     bool ready = false;
     bool failed = false;
     bool isSuspended = false;
+    bool dropCaches = false;  // low memory arrived while suspended
     // A software rasterizer (llvmpipe, softpipe) sets up every triangle on the calling thread
     // and starts its raster threads only at a flush; flushing after each run of instances lets
     // them draw that run while the next is set up. A tiling GPU would pay for the split passes.
@@ -410,6 +411,11 @@ GLuint GlRenderer::Impl::TextureOr(const Texture2D* texture, const Texture2D& fa
 
 void GlRenderer::Impl::Render() {
     if (isSuspended || !Init()) return;
+    if (dropCaches) {
+        meshes.ReleaseAll();
+        textures.ReleaseAll();
+        dropCaches = false;
+    }
     ++frame;
     stats = FrameStats{};
     const int width = Screen::width(), height = Screen::height();
@@ -783,6 +789,8 @@ void GlRenderer::OnRender() {
 }
 
 void GlRenderer::Render() { impl->Render(); }
+
+void GlRenderer::OnLowMemory() { impl->dropCaches = true; }
 
 void GlRenderer::SetSuspended(bool value) { impl->isSuspended = value; }
 bool GlRenderer::suspended() const { return impl->isSuspended; }

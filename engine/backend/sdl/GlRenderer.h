@@ -39,6 +39,9 @@ public:
 
     // Phase 8: draws the frame, unless suspended.
     void OnRender() override;
+    // Frees the GPU copies of meshes, textures and glyph pages; they upload again when next
+    // drawn (in the background, at the first frame back).
+    void OnLowMemory() override;
     // Draws now into the current framebuffer at the screen's size.
     void Render();
 

@@ -59,15 +59,16 @@ void SdlEventPump::Handle(const SDL_Event& event) {
             Application::Quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            Pause(true);
+            // Saved state is written (the pause) before the system may end the process.
+            if (Runtime* runtime = Runtime::Current()) runtime->SetInBackground(true);
             Background(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
             Background(false);
-            Pause(false);
+            if (Runtime* runtime = Runtime::Current()) runtime->SetInBackground(false);
             break;
         case SDL_APP_LOWMEMORY:
-            Log::Info("SdlEventPump: the system reports low memory");
+            if (Runtime* runtime = Runtime::Current()) runtime->LowMemory();
             break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(event);
@@ -90,7 +91,7 @@ void SdlEventPump::Handle(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEMOTION: {
-            if (event.motion.which == SDL_TOUCH_MOUSEID || hasPrimaryFinger) break;
+            if (event.motion.which == SDL_TOUCH_MOUSEID || touches.HasPrimary()) break;
             float x = 0, y = 0;
             ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), x, y);
             Input::SetPointer(mouseDown, x, y);
@@ -103,23 +104,10 @@ void SdlEventPump::Handle(const SDL_Event& event) {
             window.DrawableSize(dw, dh);
             const float x = event.tfinger.x * static_cast<float>(dw);
             const float y = (1.0f - event.tfinger.y) * static_cast<float>(dh);
-            if (event.type == SDL_FINGERDOWN) {
-                ++fingersDown;
-                if (!hasPrimaryFinger) {
-                    hasPrimaryFinger = true;
-                    primaryFinger = event.tfinger.fingerId;
-                    Input::SetPointer(true, x, y);
-                }
-            } else if (event.type == SDL_FINGERUP) {
-                if (fingersDown > 0) --fingersDown;
-                if (hasPrimaryFinger && event.tfinger.fingerId == primaryFinger) {
-                    hasPrimaryFinger = false;
-                    Input::SetPointer(false, x, y);
-                }
-            } else if (hasPrimaryFinger && event.tfinger.fingerId == primaryFinger) {
-                Input::SetPointer(true, x, y);
-            }
-            Input::SetTouchCount(fingersDown);
+            const std::int64_t finger = event.tfinger.fingerId;
+            if (event.type == SDL_FINGERDOWN) touches.Down(finger, x, y);
+            else if (event.type == SDL_FINGERUP) touches.Up(finger, x, y);
+            else touches.Move(finger, x, y);
             break;
         }
         case SDL_KEYDOWN:
@@ -147,8 +135,7 @@ void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
             // Keys and buttons released while away would otherwise stay held.
             Input::Reset();
             mouseDown = false;
-            hasPrimaryFinger = false;
-            fingersDown = 0;
+            touches.Reset();
             Pause(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -168,6 +155,65 @@ void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+bool SdlEventPump::Simulate(LifecycleEvent lifecycle) {
+    SDL_Event event{};
+    switch (lifecycle) {
+        case LifecycleEvent::Background:
+            event.type = SDL_APP_WILLENTERBACKGROUND;
+            Handle(event);
+            event.type = SDL_APP_DIDENTERBACKGROUND;
+            Handle(event);
+            return true;
+        case LifecycleEvent::Foreground:
+            event.type = SDL_APP_WILLENTERFOREGROUND;
+            Handle(event);
+            event.type = SDL_APP_DIDENTERFOREGROUND;
+            Handle(event);
+            return true;
+        case LifecycleEvent::LowMemory:
+            event.type = SDL_APP_LOWMEMORY;
+            Handle(event);
+            return true;
+        case LifecycleEvent::ContextLost:
+            if (!renderer || !renderer->suspended() || !window.RecreateContext()) return false;
+            renderer->OnContextLost();
+            return true;
+    }
+    return false;
+}
+
+void SdlEventPump::SimulateTouch(TouchPhase phase, std::int64_t finger, float x, float y) {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    window.DrawableSize(dw, dh);
+    window.WindowSize(ww, wh);
+    if (dw <= 0 || dh <= 0) return;
+    SDL_Event event{};
+    event.type = phase == TouchPhase::Down ? SDL_FINGERDOWN : phase == TouchPhase::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x / static_cast<float>(dw);
+    event.tfinger.y = 1.0f - y / static_cast<float>(dh);
+    event.tfinger.pressure = phase == TouchPhase::Up ? 0.0f : 1.0f;
+    Handle(event);
+    // The copy SDL makes of a touch for programs that read only the mouse, in window points.
+    SDL_Event copy{};
+    const int mx = static_cast<int>(x * static_cast<float>(ww) / static_cast<float>(dw));
+    const int my = static_cast<int>((static_cast<float>(dh) - y) * static_cast<float>(wh) / static_cast<float>(dh));
+    if (phase == TouchPhase::Move) {
+        copy.type = SDL_MOUSEMOTION;
+        copy.motion.which = SDL_TOUCH_MOUSEID;
+        copy.motion.x = mx;
+        copy.motion.y = my;
+    } else {
+        copy.type = phase == TouchPhase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        copy.button.which = SDL_TOUCH_MOUSEID;
+        copy.button.button = SDL_BUTTON_LEFT;
+        copy.button.x = mx;
+        copy.button.y = my;
+    }
+    Handle(copy);
 }
 
 void SdlEventPump::Background(bool inBackground) {

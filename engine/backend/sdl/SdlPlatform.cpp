@@ -142,5 +142,6 @@ void SdlPlatform::RequestScreenshot(const std::string& pngPath) { impl->renderer
 
 GlRenderer& SdlPlatform::renderer() { return impl->renderer; }
 SdlWindow& SdlPlatform::window() { return impl->window; }
+PlatformEvents& SdlPlatform::events() { return impl->pump; }
 
 }  // namespace engine

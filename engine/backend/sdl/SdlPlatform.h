@@ -9,6 +9,7 @@
 namespace engine {
 
 class GlRenderer;
+class PlatformEvents;
 class SdlWindow;
 
 // The windowed backend as the application sees it: SDL's video, the window with its GL ES 3
@@ -40,6 +41,8 @@ public:
 
     GlRenderer& renderer();
     SdlWindow& window();
+    // The event pump, for scripted life-cycle events and touches.
+    PlatformEvents& events();
 
 private:
     struct Impl;

@@ -52,6 +52,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
         return false;
     }
     isFullscreen = options.fullscreen;
+    vsync = options.vsync;
     if (!options.iconAsset.empty()) SetIcon(options.iconAsset);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -130,6 +131,19 @@ void SdlWindow::UpdateScreenSize() {
 }
 
 std::uint32_t SdlWindow::windowId() const { return window ? SDL_GetWindowID(window) : 0; }
+
+bool SdlWindow::RecreateContext() {
+    if (!window) return false;
+    if (context) SDL_GL_DeleteContext(context);
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error(std::string("SdlWindow: cannot make a new OpenGL ES 3.0 context: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    Log::Info("SdlWindow: the GL context was destroyed and made anew");
+    return true;
+}
 
 bool SdlWindow::ContextIsCurrent() const { return context && SDL_GL_GetCurrentContext() == context; }
 

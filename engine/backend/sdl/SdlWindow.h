@@ -37,6 +37,10 @@ public:
     SDL_Window* handle() const { return window; }
     // True while the context is still the one this window made.
     bool ContextIsCurrent() const;
+    // Destroys the GL context and makes a new one, as a phone may while the game is in the
+    // background: every GL object of the old one is gone. False, with an error line, when no new
+    // context comes up (the window then has none).
+    bool RecreateContext();
 
 private:
     void SetIcon(const std::string& iconAsset);
@@ -44,6 +48,7 @@ private:
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool isFullscreen = false;
+    bool vsync = true;
 };
 
 }  // namespace engine

@@ -109,6 +109,49 @@ TEST_F(SdlEventPumpTest, FirstTouchIsThePrimaryPointerAndASecondOneIsNot) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(SdlEventPumpTest, SimulatedTouchesCarrySdlsMouseCopiesAndOnlyTheFirstFingerPlays) {
+    Input::BeginFrame();
+    pump->SimulateTouch(TouchPhase::Down, 3, 100.0f, 800.0f);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::PointerEventCount(), 1) << "the mouse copy pressed again";
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(100.0f, 800.0f));
+
+    // A second finger comes, moves and goes: the first keeps playing where it is.
+    Input::BeginFrame();
+    pump->SimulateTouch(TouchPhase::Down, 4, 400.0f, 100.0f);
+    pump->SimulateTouch(TouchPhase::Move, 4, 420.0f, 120.0f);
+    EXPECT_EQ(Input::touchCount(), 2);
+    pump->SimulateTouch(TouchPhase::Up, 4, 420.0f, 120.0f);
+    EXPECT_EQ(Input::PointerEventCount(), 0);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(100.0f, 800.0f));
+
+    pump->SimulateTouch(TouchPhase::Move, 3, 150.0f, 700.0f);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(150.0f, 700.0f));
+    pump->SimulateTouch(TouchPhase::Up, 3, 150.0f, 700.0f);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::PointerEventCount(), 1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(SdlEventPumpTest, TheBackgroundHoldsTheGameAndTheContextCanBeLostOnlyThere) {
+    EXPECT_FALSE(pump->Simulate(LifecycleEvent::ContextLost)) << "not while drawing";
+    ASSERT_TRUE(pump->Simulate(LifecycleEvent::Background));
+    EXPECT_TRUE(runtime.inBackground());
+    EXPECT_TRUE(runtime.applicationPaused());
+    EXPECT_TRUE(platform.renderer().suspended());
+    EXPECT_TRUE(pump->Simulate(LifecycleEvent::ContextLost));
+    EXPECT_FALSE(platform.renderer().initialised()) << "every GL object is forgotten";
+    EXPECT_TRUE(platform.window().ContextIsCurrent());
+    ASSERT_TRUE(pump->Simulate(LifecycleEvent::Foreground));
+    EXPECT_FALSE(runtime.inBackground());
+    EXPECT_FALSE(runtime.applicationPaused());
+    EXPECT_FALSE(platform.renderer().suspended());
+    runtime.Frame(0.02);
+    EXPECT_TRUE(platform.renderer().initialised()) << "rebuilt on the new context";
+}
+
 TEST_F(SdlEventPumpTest, KeysMapToPlayAndBack) {
     const struct {
         SDL_Keycode key;

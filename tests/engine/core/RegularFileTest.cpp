@@ -117,6 +117,7 @@ TEST_F(RegularFileTest, EachKindReadsUpToItsLimitAndRefusesOneByteMore) {
         {FileKind::DeviceId, "", "larger than the 4 KiB allowed for a device identifier"},
         {FileKind::CrashReport, "", "larger than the 256 KiB allowed for a crash report"},
         {FileKind::Script, "", "larger than the 4 MiB allowed for a script"},
+        {FileKind::SystemStatus, "", "larger than the 64 KiB allowed for a system status file"},
     };
     for (const Limit& limit : LIMITS) {
         SCOPED_TRACE(limit.error);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "engine/script/ScriptParser.h"
 
 using namespace engine;
@@ -53,6 +55,17 @@ TEST(ScriptParserTest, ABadLineNamesItsNumberAndRejectsTheWholeScript) {
         {"pref-int k 99999999999", 1, "script line 1: pref-int takes a 32-bit integer"},
         {"dump everything", 1, "script line 1: dump takes 'scene' or 'prefs'"},
         {"click", 1, "script line 1: click takes one object name"},
+        {"background now", 1, "script line 1: background takes no arguments"},
+        {"background\nbackground", 2, "script line 2: background: the game is in the background already"},
+        {"foreground", 1, "script line 1: foreground needs a background before it"},
+        {"background\nforeground\nforeground", 3, "script line 3: foreground needs a background before it"},
+        {"context-lost", 1, "script line 1: context-lost goes between background and foreground"},
+        {"touch-down 1 10", 1, "script line 1: touch-down takes ID X Y (a whole number >= 0, screen pixels)"},
+        {"touch-down -1 10 10", 1, "script line 1: touch-down takes ID X Y (a whole number >= 0, screen pixels)"},
+        {"touch-up 1 10 10", 1, "script line 1: touch-up takes ID (a whole number >= 0)"},
+        {"touch-down 1 5 5\ntouch-down 1 6 6", 2, "script line 2: touch-down: finger 1 is down already"},
+        {"touch-move 2 5 5", 1, "script line 1: touch-move: finger 2 is not down"},
+        {"touch-down 2 5 5\ntouch-up 2\ntouch-up 2", 3, "script line 3: touch-up: finger 2 is not down"},
     };
     for (const Case& c : cases) {
         const auto r = ScriptParser::Parse(c.text);
@@ -60,5 +73,40 @@ TEST(ScriptParserTest, ABadLineNamesItsNumberAndRejectsTheWholeScript) {
         EXPECT_EQ(r.errorLine, c.line) << c.text;
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.script.commands.empty());
+    }
+}
+
+TEST(ScriptParserTest, LifeCycleAndTouchCommandsReadWithTheFingerAndWhereItLifts) {
+    const auto r = ScriptParser::Parse(
+        "background\n"
+        "context-lost\n"
+        "low-memory\n"
+        "foreground\n"
+        "low-memory\n"
+        "touch-down 0 100 200\n"
+        "touch-down 7 300 400\n"
+        "touch-move 0 110.5 210\n"
+        "touch-up 0\n"
+        "touch-up 7\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    const struct {
+        ScriptCommandKind kind;
+        long long finger;
+        float x, y;
+    } expected[] = {
+        {ScriptCommandKind::Background, 0, 0, 0}, {ScriptCommandKind::ContextLost, 0, 0, 0},
+        {ScriptCommandKind::LowMemory, 0, 0, 0},  {ScriptCommandKind::Foreground, 0, 0, 0},
+        {ScriptCommandKind::LowMemory, 0, 0, 0},  {ScriptCommandKind::TouchDown, 0, 100, 200},
+        {ScriptCommandKind::TouchDown, 7, 300, 400}, {ScriptCommandKind::TouchMove, 0, 110.5f, 210},
+        {ScriptCommandKind::TouchUp, 0, 110.5f, 210}, {ScriptCommandKind::TouchUp, 7, 300, 400},
+    };
+    ASSERT_EQ(r.script.commands.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const ScriptCommand& c = r.script.commands[i];
+        EXPECT_EQ(c.kind, expected[i].kind);
+        EXPECT_EQ(c.finger, expected[i].finger);
+        EXPECT_FLOAT_EQ(c.x, expected[i].x);
+        EXPECT_FLOAT_EQ(c.y, expected[i].y);
     }
 }
