@@ -32,7 +32,6 @@
 #include "engine/backend/sdl/SdlBridgeHost.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/effects/EffectsSystem.h"
-#include "engine/text/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/LoggingBridgeHost.h"
@@ -220,10 +219,6 @@ int GameApp::RunGame() {
     } else {
         runtime.AddSystem(&events);
     }
-    // The first texts need fontconfig's configuration: it loads while the sound device opens and
-    // the first scene is built (during the window's creation it would slow that down as much).
-    // The development scene draws no text, so it is spared the work and the memory.
-    if (options.scene != content::DevScene::SCENE_NAME) FontLibrary::PreloadSystemConfig();
     // Headless: silent audio kept by the clock. The bridge answers the vibrator by logging.
     AudioSystem audio(windowed ? OpenAlAudioDevice::Create() : HeadlessAudioDevice::Create());
     runtime.AddSystem(&audio);

@@ -22,6 +22,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKit.h"
 #include "game/gameplay/ParticleDisabler.h"
 #include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerHitParticle.h"
@@ -280,23 +281,14 @@ GameObject* BuildHitParticle() {
 }
 
 Image* AddImage(const char* name, Transform* parent, const Color& color, glm::vec2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetSizeDelta(size);
-    auto* image = object->AddComponent<Image>();
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return image;
+    return UiKit::AddImage(UiKit::Centered(name, parent, {0.0f, 0.0f}, size)->gameObject(), nullptr, {.color = color});
 }
 
 GameObject* BuildComboMeter() {
     // Top centre of the HUD, under the level bar; hidden until a press starts a build-up.
-    GameObject* meter = GameObject::Create(GameplayTemplates::COMBO_METER);
-    RectTransform* rect = RectTransform::Of(meter);
-    rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    rect->SetPivot({0.5f, 1.0f});
-    rect->SetAnchoredPosition({0.0f, -250.0f});
-    rect->SetSizeDelta({560.0f, 44.0f});
+    GameObject* meter = UiKit::Pinned(GameplayTemplates::COMBO_METER, nullptr, {0.5f, 1.0f}, {0.5f, 1.0f},
+                                      {0.0f, -250.0f}, {560.0f, 44.0f})
+                            ->gameObject();
 
     Image* warning = AddImage(GameplayTemplates::COMBO_WARNING, meter->transform(), Color(1.0f, 0.15f, 0.1f, 0.75f),
                               {600.0f, 84.0f});

@@ -5,8 +5,6 @@
 #include "content/LogoTexture.h"
 #include "content/PlatformServicesContent.h"
 #include "content/SharedAssets.h"
-#include "game/localization/AutoLanguageInitializer.h"
-#include "game/gameplay/LevelDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
+#include "game/gameplay/LevelDatabase.h"
+#include "game/localization/AutoLanguageInitializer.h"
 #include "game/persistence/Initialiser.h"
 #include "game/persistence/ProjectData.h"
 #include "game/services/AudioManager.h"
@@ -34,22 +35,6 @@ namespace {
 constexpr Color BACKGROUND{0.09f, 0.08f, 0.16f, 1.0f};
 constexpr float FADE_SEC = 0.5f;
 constexpr int FADE_CANVAS_ORDER = 1000;
-
-RectTransform* Stretched(const std::string& name, GameObject* parent) {
-    GameObject* object = GameObject::Create(name, parent->transform());
-    RectTransform* rect = object->AddComponent<RectTransform>();
-    rect->StretchToParent();
-    return rect;
-}
-
-RectTransform* Centred(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size) {
-    GameObject* object = GameObject::Create(name, parent->transform());
-    RectTransform* rect = object->AddComponent<RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
 
 void SetAlpha(GameObject& object, float alpha) {
     if (Image* image = object.GetComponent<Image>()) {
@@ -112,17 +97,19 @@ void BuildCamera() {
 void BuildSplash() {
     GameObject* canvasObject = GameObject::Create("SplashCanvas");
     canvasObject->AddComponent<Canvas>();
-    Image* background = Stretched("SplashBackground", canvasObject)->gameObject()->AddComponent<Image>();
+    Image* background =
+        UiKit::Stretched("SplashBackground", canvasObject->transform())->gameObject()->AddComponent<Image>();
     background->SetColor(BACKGROUND);
     background->SetRaycastTarget(false);
 
-    RectTransform* logo = Centred("SplashLogo", canvasObject, {0.0f, InitScene::LOGO_START_Y}, {760.0f, 900.0f});
-    RectTransform* picture = Centred("LogoImage", logo->gameObject(), {0.0f, 110.0f}, {640.0f, 640.0f});
+    RectTransform* logo =
+        UiKit::Centered("SplashLogo", canvasObject->transform(), {0.0f, InitScene::LOGO_START_Y}, {760.0f, 900.0f});
+    RectTransform* picture = UiKit::Centered("LogoImage", logo->transform(), {0.0f, 110.0f}, {640.0f, 640.0f});
     Image* image = picture->gameObject()->AddComponent<Image>();
     image->SetSprite(LogoSprite());
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
-    RectTransform* title = Centred("LogoTitle", logo->gameObject(), {0.0f, -320.0f}, {760.0f, 180.0f});
+    RectTransform* title = UiKit::Centered("LogoTitle", logo->transform(), {0.0f, -320.0f}, {760.0f, 180.0f});
     Text* text = title->gameObject()->AddComponent<Text>();
     text->SetText("RINGFALL");
     text->SetFontSize(150.0f);
@@ -142,7 +129,7 @@ void BuildSceneLoader() {
 
     GameObject* transitionCanvas = GameObject::Create("TransitionCanvas", root->transform());
     transitionCanvas->AddComponent<Canvas>()->SetSortingOrder(FADE_CANVAS_ORDER - 1);
-    GameObject* transitionPanel = Stretched("TransitionPanel", transitionCanvas)->gameObject();
+    GameObject* transitionPanel = UiKit::Stretched("TransitionPanel", transitionCanvas->transform())->gameObject();
     Image* transitionImage = transitionPanel->AddComponent<Image>();
     transitionImage->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
     transitionImage->SetRaycastTarget(false);
@@ -150,7 +137,7 @@ void BuildSceneLoader() {
 
     GameObject* fadeCanvas = GameObject::Create("FadeCanvas", root->transform());
     fadeCanvas->AddComponent<Canvas>()->SetSortingOrder(FADE_CANVAS_ORDER);
-    GameObject* fadePanel = Stretched("FadePanel", fadeCanvas)->gameObject();
+    GameObject* fadePanel = UiKit::Stretched("FadePanel", fadeCanvas->transform())->gameObject();
     Image* fadeImage = fadePanel->AddComponent<Image>();
     fadeImage->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
     fadeImage->SetRaycastTarget(false);

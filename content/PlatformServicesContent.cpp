@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/platform-services/FirebaseManager.h"
 #include "game/platform-services/GDPRScript.h"
 #include "game/platform-services/InAppUpdateManager.h"
@@ -24,33 +25,18 @@ namespace content {
 
 namespace {
 
-RectTransform* Rect(const std::string& name, GameObject* parent, glm::vec2 position, glm::vec2 size) {
-    GameObject* g = GameObject::Create(name, parent->transform());
-    RectTransform* rect = g->AddComponent<RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
 // A string-table text: `content` is the English shown until the tables are read.
 Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key,
             float size, glm::vec2 position, glm::vec2 box, const Color& color) {
-    Text* text = Rect(name, parent, position, box)->gameObject()->AddComponent<Text>();
-    text->SetText(content);
-    text->SetFontSize(size);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetColor(color);
-    text->SetRaycastTarget(false);
+    Text* text = UiKit::Label(name, parent->transform(), position, box, content, {.size = size, .color = color});
     TableText::Localize(text, key);
     return text;
 }
 
 Button* LabelledButton(const std::string& name, GameObject* parent, const std::string& label, const std::string& key,
                        glm::vec2 position, glm::vec2 size, const Color& color) {
-    GameObject* g = Rect(name, parent, position, size)->gameObject();
-    g->AddComponent<Image>()->SetColor(color);
-    Button* button = g->AddComponent<Button>();
+    GameObject* g = UiKit::Centered(name, parent->transform(), position, size)->gameObject();
+    Button* button = UiKit::AddButton(g, nullptr, color);
     Label("Label", g, label, key, 44.0f, {0.0f, 0.0f}, size, Color::White());
     return button;
 }
@@ -87,7 +73,8 @@ GameObject* AddConsentPanel(int sortingOrder) {
 
     GameObject* canvasObject = GameObject::Create("ConsentCanvas", root->transform());
     canvasObject->AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
-    GameObject* panel = Rect("ConsentBox", canvasObject, {0.0f, 0.0f}, {900.0f, 820.0f})->gameObject();
+    GameObject* panel =
+        UiKit::Centered("ConsentBox", canvasObject->transform(), {0.0f, 0.0f}, {900.0f, 820.0f})->gameObject();
     panel->AddComponent<Image>()->SetColor({0.12f, 0.13f, 0.18f, 1.0f});
 
     const Color ink = Color::White();

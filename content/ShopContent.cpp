@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "game/shop/FlyingCoin.h"
 #include "game/shop/ReturnToShop.h"
 #include "game/shop/SelectionMark.h"
@@ -165,52 +166,22 @@ std::shared_ptr<Sprite> Coin() {
 
 // ---- building blocks ----
 
-RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                    glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-RectTransform* Centered(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
-    return Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-RectTransform* Stretched(const std::string& name, Transform* parent) {
-    return Rect(name, parent, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-}
-
-Image* AddImage(GameObject* object, std::shared_ptr<Sprite> sprite, const Color& color, bool raycast = false) {
-    auto* image = object->AddComponent<Image>();
-    const bool sliced = sprite && sprite->hasBorder();
-    image->SetSprite(std::move(sprite));
-    image->SetType(sliced ? Image::Type::Sliced : Image::Type::Simple);
-    image->SetColor(color);
-    image->SetRaycastTarget(raycast);
-    return image;
+// Pinned at the parent's bottom centre by the rectangle's own bottom centre.
+RectPlace AtFoot(glm::vec2 position, glm::vec2 size) {
+    return {.anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = position, .size = size};
 }
 
 // A label; with a key it shows that string-table text (`arguments` fill its {0}, {1}, ...).
 Text* AddText(GameObject* object, const std::string& text, float size, const Color& color, bool bold = true,
               const std::string& key = "", const std::vector<std::string>& arguments = {}) {
-    auto* label = object->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(size);
-    label->SetColor(color);
-    label->SetBold(bold);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
+    Text* label = UiKit::AddText(object, text, {.size = size, .color = color, .bold = bold});
     if (!key.empty()) TableText::Localize(label, key, arguments);
     return label;
 }
 
 Text* Label(const std::string& name, Transform* parent, const std::string& text, float size, const Color& color,
             const std::string& key = "") {
-    return AddText(Stretched(name, parent)->gameObject(), text, size, color, true, key);
+    return AddText(UiKit::Stretched(name, parent)->gameObject(), text, size, color, true, key);
 }
 
 struct ButtonText {
@@ -220,21 +191,17 @@ struct ButtonText {
 };
 
 // A rounded button with a label and, under it, a smaller note; they take no touches.
-Button* MakeButton(const std::string& name, Transform* parent, RectTransform*& rectOut, const Color& color,
+Button* MakeButton(const std::string& name, Transform* parent, const RectPlace& place, const Color& color,
                    const ButtonText& label, float labelSize, const ButtonText& note = {}) {
-    RectTransform* rect = RectTransform::Of(GameObject::Create(name, parent));
-    rectOut = rect;
-    AddImage(rect->gameObject(), RoundedPanel(), color, true);
-    auto* button = rect->gameObject()->AddComponent<Button>();
+    RectTransform* rect = UiKit::Rect(name, parent, place);
+    Button* button = UiKit::AddButton(rect->gameObject(), RoundedPanel(), color);
     if (!label.text.empty() && note.text.empty())
         Label(name + "Label", rect->transform(), label.text, labelSize, Color::White(), label.key);
     if (!label.text.empty() && !note.text.empty()) {
-        AddText(Rect(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, -4.0f},
-                     {-16.0f, 0.0f})
+        AddText(UiKit::Spanning(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {-16.0f, 0.0f})
                     ->gameObject(),
                 label.text, labelSize, Color::White(), true, label.key, label.arguments);
-        AddText(Rect(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.5f, 0.5f}, {0.0f, 8.0f},
-                     {-16.0f, 0.0f})
+        AddText(UiKit::Spanning(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.0f, 8.0f}, {-16.0f, 0.0f})
                     ->gameObject(),
                 note.text, labelSize * 0.7f, Color(1.0f, 1.0f, 1.0f, 0.85f), false, note.key, note.arguments);
     }
@@ -245,7 +212,7 @@ GameObject* BuildCoin() {
     GameObject* coin = GameObject::Create("Coin");
     RectTransform* rect = RectTransform::Of(coin);
     rect->SetSizeDelta({COIN_SIZE, COIN_SIZE});
-    AddImage(coin, Coin(), Color::White());
+    UiKit::AddImage(coin, Coin(), {});
     coin->AddComponent<game::FlyingCoin>();
     return coin;
 }
@@ -270,17 +237,15 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
                            Transform* messages) {
     const std::string prefix = "Skin" + std::to_string(skin);
     const CellPlace place = CellOf(skin);
-    RectTransform* cell = Rect(prefix + "Cell", shop, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {place.x, place.y},
-                               {CELL_WIDTH, CELL_HEIGHT});
-    AddImage(cell->gameObject(), RoundedPanel(), CELL_COLOR);
-    RectTransform* mark = Centered(prefix + "SelectedMark", cell->transform(), {0.0f, 0.0f},
-                                   {CELL_WIDTH + 10.0f, CELL_HEIGHT + 10.0f});
-    AddImage(mark->gameObject(), RoundedFrame(), SELECTED_COLOR);
+    RectTransform* cell = UiKit::Pinned(prefix + "Cell", shop, {0.5f, 1.0f}, {0.5f, 0.5f}, {place.x, place.y}, {CELL_WIDTH, CELL_HEIGHT});
+    UiKit::AddImage(cell->gameObject(), RoundedPanel(), {.color = CELL_COLOR});
+    RectTransform* mark = UiKit::Centered(prefix + "SelectedMark", cell->transform(), {0.0f, 0.0f}, {CELL_WIDTH + 10.0f, CELL_HEIGHT + 10.0f});
+    UiKit::AddImage(mark->gameObject(), RoundedFrame(), {.color = SELECTED_COLOR});
     mark->gameObject()->SetActive(false);
 
-    RectTransform* buttonRect = Centered(prefix + "Button", cell->transform(), {0.0f, 32.0f}, {ICON_SIZE, ICON_SIZE});
+    RectTransform* buttonRect = UiKit::Centered(prefix + "Button", cell->transform(), {0.0f, 32.0f}, {ICON_SIZE, ICON_SIZE});
     GameObject* buttonObject = buttonRect->gameObject();
-    Image* icon = AddImage(buttonObject, BallSkins::Icon(skin), Color::White(), true);
+    Image* icon = UiKit::AddImage(buttonObject, BallSkins::Icon(skin), {.color = Color::White(), .takesTouches = true});
     icon->SetPreserveAspect(true);
     auto* button = buttonObject->AddComponent<Button>();
     auto* item = buttonObject->AddComponent<game::ShopItems>();
@@ -290,23 +255,17 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     item->storeManager = store;
     button->onClick.Add(item, &game::ShopItems::BallBuyPrice);
 
-    RectTransform* lock = Centered(prefix + "Lock", buttonRect->transform(), {0.0f, 0.0f}, {ICON_SIZE, ICON_SIZE});
-    AddImage(lock->gameObject(), Disc(), Color(0.0f, 0.0f, 0.0f, 0.55f));
-    AddImage(Centered(prefix + "LockIcon", lock->transform(), {0.0f, 0.0f}, {72.0f, 72.0f})->gameObject(), Padlock(),
-             Color::White());
+    RectTransform* lock = UiKit::Centered(prefix + "Lock", buttonRect->transform(), {0.0f, 0.0f}, {ICON_SIZE, ICON_SIZE});
+    UiKit::AddImage(lock->gameObject(), Disc(), {.color = Color(0.0f, 0.0f, 0.0f, 0.55f)});
+    UiKit::AddImage(UiKit::Centered(prefix + "LockIcon", lock->transform(), {0.0f, 0.0f}, {72.0f, 72.0f})->gameObject(), Padlock(), {});
     item->_lockIcon = lock->gameObject();
 
-    RectTransform* priceRow = Rect(prefix + "Price", cell->transform(), {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f},
-                                   {0.0f, 10.0f}, {0.0f, 56.0f});
+    RectTransform* priceRow = UiKit::Rect(prefix + "Price", cell->transform(), {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = {0.0f, 10.0f}, .size = {0.0f, 56.0f}});
     if (skin == 0) {
         Label(prefix + "FreeText", priceRow->transform(), "Free", 38.0f, Color::White(), "shop.free");
     } else {
-        AddImage(Rect(prefix + "PriceCoin", priceRow->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                      {12.0f, 0.0f}, {40.0f, 40.0f})
-                     ->gameObject(),
-                 Coin(), Color::White());
-        RectTransform* priceText = Rect(prefix + "PriceText", priceRow->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
-                                        {0.5f, 0.5f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
+        UiKit::AddImage(UiKit::Pinned(prefix + "PriceCoin", priceRow->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {40.0f, 40.0f}) ->gameObject(), Coin(), {});
+        RectTransform* priceText = UiKit::Spanning(prefix + "PriceText", priceRow->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
         item->priceText = AddText(priceText->gameObject(), std::to_string(item->BallPrice), 40.0f, GOLD);
     }
 
@@ -323,58 +282,45 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
 }
 
 void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
-    RectTransform* shop = Stretched("StoreMenu", parent->transform());
+    RectTransform* shop = UiKit::Stretched("StoreMenu", parent->transform());
     out.storeMenu = shop->gameObject();
-    AddImage(out.storeMenu, nullptr, PANEL_BACKGROUND, true);  // takes the touches meant for what lies behind
+    UiKit::AddImage(out.storeMenu, nullptr, {.color = PANEL_BACKGROUND, .takesTouches = true});  // takes the touches meant for what lies behind
     auto* store = out.storeMenu->AddComponent<game::StoreManager>();
     out.storeManager = store;
     Transform* root = shop->transform();
 
     // Top bar: close, title, coin counter.
-    RectTransform* closeRect = nullptr;
-    out.closeButton = MakeButton("ShopCloseButton", root, closeRect, Color(0.3f, 0.32f, 0.45f, 1.0f), {}, 0.0f);
-    closeRect->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    closeRect->SetAnchoredPosition({100.0f, -95.0f});
-    closeRect->SetSizeDelta({120.0f, 120.0f});
-    AddImage(Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(),
-             Color::White());
-    AddText(Rect("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})
+    out.closeButton = MakeButton("ShopCloseButton", root,
+                                 {.anchorMin = {0.0f, 1.0f}, .anchorMax = {0.0f, 1.0f}, .position = {100.0f, -95.0f},
+                                  .size = {120.0f, 120.0f}},
+                                 Color(0.3f, 0.32f, 0.45f, 1.0f), {}, 0.0f);
+    Transform* closeRect = out.closeButton->transform();
+    UiKit::AddImage(UiKit::Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(), {});
+    AddText(UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})
                 ->gameObject(),
             "Shop", 84.0f, Color::White(), true, "shop.title");
-    RectTransform* bar = Rect("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f},
-                              {300.0f, 100.0f});
-    AddImage(bar->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.45f));
-    AddImage(Rect("ShopCoinIcon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f},
-                  {COIN_SIZE, COIN_SIZE})
-                 ->gameObject(),
-             Coin(), Color::White());
+    RectTransform* bar = UiKit::Pinned("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f}, {300.0f, 100.0f});
+    UiKit::AddImage(bar->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.45f)});
+    UiKit::AddImage(UiKit::Pinned("ShopCoinIcon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {COIN_SIZE, COIN_SIZE}) ->gameObject(), Coin(), {});
     out.coinBar = bar->gameObject();
-    out.coinText = AddText(Rect("ShopCoinText", bar->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f},
-                                {36.0f, 0.0f}, {-90.0f, 0.0f})
+    out.coinText = AddText(UiKit::Spanning("ShopCoinText", bar->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {36.0f, 0.0f}, {-90.0f, 0.0f})
                                ->gameObject(),
                            "0", 52.0f, GOLD);
 
     // The preview of the chosen skin.
-    AddImage(Rect("ShopPreviewGlow", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f},
-                  {340.0f, 340.0f})
-                 ->gameObject(),
-             Disc(), Color(0.3f, 0.35f, 0.6f, 0.5f));
-    RectTransform* previewRect = Rect("ShopPreviewImage", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
-                                      {0.0f, -360.0f}, {290.0f, 290.0f});
-    out.displayImage = AddImage(previewRect->gameObject(), BallSkins::Icon(0), Color::White());
+    UiKit::AddImage(UiKit::Pinned("ShopPreviewGlow", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {340.0f, 340.0f}) ->gameObject(), Disc(), {.color = Color(0.3f, 0.35f, 0.6f, 0.5f)});
+    RectTransform* previewRect = UiKit::Pinned("ShopPreviewImage", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {290.0f, 290.0f});
+    out.displayImage = UiKit::AddImage(previewRect->gameObject(), BallSkins::Icon(0), {});
     out.displayImage->SetPreserveAspect(true);
-    RectTransform* messages = Rect("ShopMessages", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -565.0f},
-                                   {1000.0f, 60.0f});
+    RectTransform* messages = UiKit::Pinned("ShopMessages", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -565.0f}, {1000.0f, 60.0f});
 
     // Block headers, then the grid.
     const float blockWidth = GRID_COLUMNS * CELL_WIDTH + (GRID_COLUMNS - 1) * CELL_GAP;
     const float headerY = GRID_TOP + 32.0f;
-    AddText(Rect("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
-                 {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+    AddText(UiKit::Pinned("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
                 ->gameObject(),
             "Classic", 40.0f, Color(0.75f, 0.8f, 1.0f, 1.0f), true, "shop.classic");
-    AddText(Rect("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f},
-                 {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+    AddText(UiKit::Pinned("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
                 ->gameObject(),
             "Special", 40.0f, GOLD, true, "shop.special");
     // Items 0 and 9 show their picture when they start, and the selected one after them; made
@@ -403,13 +349,11 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
         {"SpecialSkinButton", {"Special skin", "special.title", {}}, {"500 coins", "shop.price_coins", {"500"}},
          Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};
     Button* buttons[3] = {};
-    RectTransform* rects[3] = {};
+    Transform* rects[3] = {};
     for (int i = 0; i < 3; ++i) {
-        buttons[i] = MakeButton(bottom[i].name, root, rects[i], bottom[i].color, bottom[i].label, 38.0f, bottom[i].note);
-        rects[i]->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-        rects[i]->SetPivot({0.5f, 0.0f});
-        rects[i]->SetAnchoredPosition({bottom[i].x, 60.0f});
-        rects[i]->SetSizeDelta({320.0f, 150.0f});
+        buttons[i] = MakeButton(bottom[i].name, root, AtFoot({bottom[i].x, 60.0f}, {320.0f, 150.0f}), bottom[i].color,
+                                bottom[i].label, 38.0f, bottom[i].note);
+        rects[i] = buttons[i]->transform();
     }
     out.randomUnlockButton = buttons[0];
     out.extraCoinsButton = buttons[1];
@@ -419,22 +363,17 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     store->extraCoinButton = buttons[1]->gameObject();
     store->coinBar = out.coinBar;
 
-    RectTransform* lock = Stretched("SpecialSkinLock", rects[2]->transform());
-    AddImage(lock->gameObject(), RoundedPanel(), Color(0.24f, 0.14f, 0.34f, 1.0f));  // hides the offer's label
-    AddImage(Rect("SpecialSkinLockIcon", lock->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f},
-                  {70.0f, 70.0f})
-                 ->gameObject(),
-             Padlock(), Color::White());
-    AddText(Rect("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {40.0f, 0.0f},
-                 {-90.0f, 0.0f})
+    RectTransform* lock = UiKit::Stretched("SpecialSkinLock", rects[2]);
+    UiKit::AddImage(lock->gameObject(), RoundedPanel(), {.color = Color(0.24f, 0.14f, 0.34f, 1.0f)});  // hides the offer's label
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinLockIcon", lock->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {70.0f, 70.0f}) ->gameObject(), Padlock(), {});
+    AddText(UiKit::Spanning("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {40.0f, 0.0f}, {-90.0f, 0.0f})
                 ->gameObject(),
             "Level 25", 40.0f, Color::White(), true, "hud.level", {"25"});
     out.lockSpecialSkinBtn = lock->gameObject();
     store->lockSpecialSkinBtn = out.lockSpecialSkinBtn;
 
-    RectTransform* info = Rect("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f},
-                               {0.0f, 240.0f}, {1000.0f, 110.0f});
-    AddImage(info->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.7f));
+    RectTransform* info = UiKit::Pinned("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 240.0f}, {1000.0f, 110.0f});
+    UiKit::AddImage(info->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.7f)});
     Label("SpecialSkinInfoLabel", info->transform(), "Reach level 25 to unlock", 44.0f, Color::White(),
           "special.locked_info");
     info->gameObject()->SetActive(false);
@@ -445,74 +384,53 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
 }
 
 void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
-    RectTransform* panel = Stretched("SpecialSkinMenu", parent->transform());
+    RectTransform* panel = UiKit::Stretched("SpecialSkinMenu", parent->transform());
     GameObject* menu = panel->gameObject();
     menu->SetActive(false);  // closed until something opens it: opening draws a skin
-    AddImage(menu, nullptr, Color(0.0f, 0.0f, 0.0f, 0.75f), true);
+    UiKit::AddImage(menu, nullptr, {.color = Color(0.0f, 0.0f, 0.0f, 0.75f), .takesTouches = true});
     auto* popup = menu->AddComponent<game::SpecialSkinPopup>();
     out.specialSkinMenu = menu;
     out.specialSkinPopup = popup;
 
-    RectTransform* window = Centered("SpecialSkinWindow", panel->transform(), {0.0f, 0.0f}, {860.0f, 1200.0f});
-    AddImage(window->gameObject(), RoundedPanel(), Color(0.2f, 0.14f, 0.34f, 1.0f), true);
-    AddImage(Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(), GOLD);
-    AddText(Rect("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f},
-                 {760.0f, 110.0f})
+    RectTransform* window = UiKit::Centered("SpecialSkinWindow", panel->transform(), {0.0f, 0.0f}, {860.0f, 1200.0f});
+    UiKit::AddImage(window->gameObject(), RoundedPanel(), {.color = Color(0.2f, 0.14f, 0.34f, 1.0f), .takesTouches = true});
+    UiKit::AddImage(UiKit::Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(), {.color = GOLD});
+    AddText(UiKit::Pinned("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f}, {760.0f, 110.0f})
                 ->gameObject(),
             "Special skin", 76.0f, GOLD, true, "special.title");
-    AddImage(Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(),
-             Color(1.0f, 0.85f, 0.4f, 0.25f));
-    Image* skin = AddImage(Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f})
-                               ->gameObject(),
-                           BallSkins::Icon(BallSkins::FIRST_SPECIAL), Color::White());
+    UiKit::AddImage(UiKit::Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(), {.color = Color(1.0f, 0.85f, 0.4f, 0.25f)});
+    Image* skin = UiKit::AddImage(UiKit::Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f}) ->gameObject(), BallSkins::Icon(BallSkins::FIRST_SPECIAL), {});
     skin->SetPreserveAspect(true);
     popup->skinImage = skin;
     popup->skinsSpecial = BallSkins::SpecialIcons();
 
-    RectTransform* balance = Rect("SpecialSkinCoinBar", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f},
-                                  {0.5f, 1.0f}, {0.0f, -170.0f}, {300.0f, 80.0f});
-    AddImage(balance->gameObject(), RoundedPanel(), Color(0.0f, 0.0f, 0.0f, 0.4f));
-    AddImage(Rect("SpecialSkinCoinIcon", balance->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                  {14.0f, 0.0f}, {54.0f, 54.0f})
-                 ->gameObject(),
-             Coin(), Color::White());
-    out.specialCoinText = AddText(Rect("SpecialSkinCoinText", balance->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
-                                       {0.5f, 0.5f}, {30.0f, 0.0f}, {-80.0f, 0.0f})
+    RectTransform* balance = UiKit::Pinned("SpecialSkinCoinBar", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {300.0f, 80.0f});
+    UiKit::AddImage(balance->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.4f)});
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinCoinIcon", balance->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {54.0f, 54.0f}) ->gameObject(), Coin(), {});
+    out.specialCoinText = AddText(UiKit::Spanning("SpecialSkinCoinText", balance->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {30.0f, 0.0f}, {-80.0f, 0.0f})
                                       ->gameObject(),
                                   "0", 44.0f, GOLD);
 
-    RectTransform* buyRect = nullptr;
-    out.specialBuyButton = MakeButton("SpecialSkinBuyButton", window->transform(), buyRect,
-                                      Color(0.2f, 0.7f, 0.35f, 1.0f), {}, 0.0f);
-    buyRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    buyRect->SetPivot({0.5f, 0.0f});
-    buyRect->SetAnchoredPosition({0.0f, 190.0f});
-    buyRect->SetSizeDelta({520.0f, 150.0f});
-    AddImage(Rect("SpecialSkinBuyCoin", buyRect->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.5f},
-                  {60.0f, 0.0f}, {80.0f, 80.0f})
-                 ->gameObject(),
-             Coin(), Color::White());
-    Text* price = AddText(Rect("SpecialSkinPriceText", buyRect->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
-                               {0.5f, 0.5f}, {50.0f, 0.0f}, {-160.0f, 0.0f})
+    out.specialBuyButton = MakeButton("SpecialSkinBuyButton", window->transform(),
+                                      AtFoot({0.0f, 190.0f}, {520.0f, 150.0f}), Color(0.2f, 0.7f, 0.35f, 1.0f), {},
+                                      0.0f);
+    Transform* buyRect = out.specialBuyButton->transform();
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinBuyCoin", buyRect->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {60.0f, 0.0f}, {80.0f, 80.0f}) ->gameObject(), Coin(), {});
+    Text* price = AddText(UiKit::Spanning("SpecialSkinPriceText", buyRect->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {50.0f, 0.0f}, {-160.0f, 0.0f})
                               ->gameObject(),
                           std::to_string(popup->unlockCoins), 72.0f, Color::White());
     popup->priceText = price;
     out.specialBuyButton->onClick.Add(popup, &game::SpecialSkinPopup::unlockCoinsButton);
 
-    Text* notEnough = AddText(Rect("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f}, {0.5f, 0.0f},
-                                   {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
+    Text* notEnough = AddText(UiKit::Pinned("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
                                   ->gameObject(),
                               "Not enough coins", 50.0f, WARNING_COLOR, true, "shop.not_enough_coins");
     notEnough->gameObject()->SetActive(false);
     popup->notEnoughCoins = notEnough->gameObject();
 
-    RectTransform* closeRect = nullptr;
-    out.specialCloseButton = MakeButton("SpecialSkinCloseButton", window->transform(), closeRect,
-                                        Color(0.35f, 0.3f, 0.5f, 1.0f), {"No thanks", "revive.no_thanks", {}}, 44.0f);
-    closeRect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    closeRect->SetPivot({0.5f, 0.0f});
-    closeRect->SetAnchoredPosition({0.0f, 50.0f});
-    closeRect->SetSizeDelta({360.0f, 110.0f});
+    out.specialCloseButton = MakeButton("SpecialSkinCloseButton", window->transform(),
+                                        AtFoot({0.0f, 50.0f}, {360.0f, 110.0f}), Color(0.35f, 0.3f, 0.5f, 1.0f),
+                                        {"No thanks", "revive.no_thanks", {}}, 44.0f);
     Ref<GameObject> menuRef(menu);
     out.specialCloseButton->onClick.Add([menuRef] {
         if (GameObject* m = menuRef.Get()) m->SetActive(false);

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 #include "sdk/Adverts.h"
 
 namespace sdk {
@@ -24,28 +25,9 @@ Ref<AdvertOverlay> current;
 const Color AD_YELLOW{1.0f, 0.84f, 0.2f, 1.0f};
 const Color AD_INK{0.12f, 0.1f, 0.05f, 1.0f};
 
-RectTransform* MakeRect(const std::string& name, Transform* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
-                        glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-    GameObject* object = GameObject::Create(name, parent);
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot(pivot);
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
 Text* MakeText(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size, const std::string& text,
-               float fontSize, const Color& color, bool bold) {
-    RectTransform* rect = MakeRect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    Text* label = rect->gameObject()->AddComponent<Text>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetColor(color);
-    label->SetBold(bold);
-    label->SetAlignment(TextAnchor::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return label;
+               float fontSize, const Color& color) {
+    return UiKit::Label(name, parent, position, size, text, {.size = fontSize, .color = color, .bold = true});
 }
 
 }  // namespace
@@ -64,35 +46,37 @@ void AdvertOverlay::Awake() {
     if (!root->GetComponent<Canvas>()) root->AddComponent<Canvas>()->SetSortingOrder(SORTING_ORDER);
     Transform* parent = root->transform();
 
-    RectTransform* strip = MakeRect("AdBanner", parent, {0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f},
-                                    {0.0f, BANNER_HEIGHT});
+    RectTransform* strip = UiKit::Rect("AdBanner", parent,
+                                       {.anchorMin = {0.0f, 0.0f},
+                                        .anchorMax = {1.0f, 0.0f},
+                                        .pivot = {0.5f, 0.0f},
+                                        .position = {0.0f, 0.0f},
+                                        .size = {0.0f, BANNER_HEIGHT}});
     Image* stripImage = strip->gameObject()->AddComponent<Image>();
     stripImage->SetColor(AD_YELLOW);
-    MakeText("AdBannerLabel", strip->transform(), {0.0f, 0.0f}, {1000.0f, BANNER_HEIGHT}, "SAMPLE AD  -  banner",
-             48.0f, AD_INK, true);
+    MakeText("AdBannerLabel", strip->transform(), {0.0f, 0.0f}, {1000.0f, BANNER_HEIGHT}, "SAMPLE AD  -  banner", 48.0f,
+             AD_INK);
     strip->gameObject()->SetActive(false);
     banner = strip->gameObject();
 
-    RectTransform* panel = MakeRect("AdScreen", parent, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                    {0.0f, 0.0f});
+    RectTransform* panel = UiKit::Stretched("AdScreen", parent);
     panel->gameObject()->AddComponent<Image>()->SetColor({0.06f, 0.06f, 0.1f, 0.97f});
-    RectTransform* frame = MakeRect("AdFrame", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {0.0f, 80.0f}, {900.0f, 900.0f});
+    RectTransform* frame =
+        UiKit::Pinned("AdFrame", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {900.0f, 900.0f});
     Image* frameImage = frame->gameObject()->AddComponent<Image>();
     frameImage->SetColor(AD_YELLOW);
     frameImage->SetRaycastTarget(false);
-    titleText = MakeText("AdTitle", panel->transform(), {0.0f, 700.0f}, {1000.0f, 140.0f}, "", 64.0f, AD_YELLOW, true);
-    bodyText = MakeText("AdBody", frame->transform(), {0.0f, 120.0f}, {820.0f, 420.0f}, "", 52.0f, AD_INK, true);
-    countdownText =
-        MakeText("AdCountdown", frame->transform(), {0.0f, -250.0f}, {820.0f, 200.0f}, "", 120.0f, AD_INK, true);
+    titleText = MakeText("AdTitle", panel->transform(), {0.0f, 700.0f}, {1000.0f, 140.0f}, "", 64.0f, AD_YELLOW);
+    bodyText = MakeText("AdBody", frame->transform(), {0.0f, 120.0f}, {820.0f, 420.0f}, "", 52.0f, AD_INK);
+    countdownText = MakeText("AdCountdown", frame->transform(), {0.0f, -250.0f}, {820.0f, 200.0f}, "", 120.0f, AD_INK);
 
-    RectTransform* closeRect = MakeRect(CLOSE_BUTTON_NAME, panel->transform(), {0.5f, 0.0f}, {0.5f, 0.0f},
-                                        {0.5f, 0.0f}, {0.0f, 260.0f}, {620.0f, 150.0f});
+    RectTransform* closeRect = UiKit::Pinned(CLOSE_BUTTON_NAME, panel->transform(), {0.5f, 0.0f}, {0.5f, 0.0f},
+                                             {0.0f, 260.0f}, {620.0f, 150.0f});
     closeRect->gameObject()->AddComponent<Image>()->SetColor({0.92f, 0.92f, 0.95f, 1.0f});
     closeButton = closeRect->gameObject()->AddComponent<Button>();
     closeButton->onClick.Add(this, &AdvertOverlay::_onClickClose);
-    closeLabel = MakeText("AdCloseLabel", closeRect->transform(), {0.0f, 0.0f}, {600.0f, 140.0f}, "Close", 50.0f,
-                          AD_INK, true);
+    closeLabel =
+        MakeText("AdCloseLabel", closeRect->transform(), {0.0f, 0.0f}, {600.0f, 140.0f}, "Close", 50.0f, AD_INK);
     panel->gameObject()->SetActive(false);
     screen = panel->gameObject();
 }

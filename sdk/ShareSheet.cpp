@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiKit.h"
 
 namespace sdk {
 
@@ -20,22 +21,10 @@ void ShowNotice(const std::string& message) {
     if (GameObject* old = GameObject::Find(ShareSheet::NOTICE_OBJECT_NAME)) Object::Destroy(old);
     GameObject* root = GameObject::Create(ShareSheet::NOTICE_OBJECT_NAME);
     root->AddComponent<Canvas>()->SetSortingOrder(ShareSheet::SORTING_ORDER);
-    GameObject* box = GameObject::Create("ShareNoticeBox", root->transform());
-    RectTransform* rect = RectTransform::Of(box);
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetAnchoredPosition({0.0f, -420.0f});
-    rect->SetSizeDelta({900.0f, 170.0f});
-    Image* back = box->AddComponent<Image>();
-    back->SetColor({0.1f, 0.1f, 0.16f, 0.92f});
-    back->SetRaycastTarget(false);
-    GameObject* label = GameObject::Create("ShareNoticeText", box->transform());
-    RectTransform::Of(label)->StretchToParent();
-    Text* text = label->AddComponent<Text>();
-    text->SetText(message);
-    text->SetFontSize(44.0f);
-    text->SetAlignment(TextAnchor::MiddleCenter);
-    text->SetColor(Color::White());
-    text->SetRaycastTarget(false);
+    RectTransform* box = UiKit::Centered("ShareNoticeBox", root->transform(), {0.0f, -420.0f}, {900.0f, 170.0f});
+    UiKit::AddImage(box->gameObject(), nullptr, {.color = {0.1f, 0.1f, 0.16f, 0.92f}});
+    UiKit::AddText(UiKit::Stretched("ShareNoticeText", box->transform())->gameObject(), message,
+                   {.size = 44.0f, .color = Color::White()});
     SceneManager::DontDestroyOnLoad(root);
     Object::Destroy(root, ShareSheet::NOTICE_SEC);
 }

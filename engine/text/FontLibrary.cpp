@@ -1,5 +1,6 @@
 #include "engine/text/FontLibrary.h"
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 #include <fontconfig/fontconfig.h>
@@ -12,12 +13,10 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <initializer_list>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 namespace engine {
@@ -32,59 +31,23 @@ struct ScriptFallback {
     const char* script;
     const char* lang;
     std::array<char32_t, 2> samples;  // 0 ends the list early
+    const char* regularFile;          // the game's own font for the script, under Fonts/ in the assets
+    const char* boldFile;
 };
 
-// The base family must cover Latin; each later script is added only when the base lacks it.
+// Each script's face is added only when the faces before it lack the script: Latin, Cyrillic,
+// Greek and Vietnamese come from the first, Chinese, Japanese and Korean from one CJK face.
 constexpr std::array<ScriptFallback, 9> SCRIPT_FALLBACKS = {{
-    {"Latin", "en", {U'A', U'z'}},
-    {"Cyrillic", "ru", {U'\u0416', U'\u044F'}},
-    {"Arabic", "ar", {U'\u0627', U'\u06CC'}},
-    {"Hebrew", "he", {U'\u05D0', U'\u05EA'}},
-    {"Devanagari", "hi", {U'\u0915', U'\u093F'}},
-    {"Thai", "th", {U'\u0E01', U'\u0E32'}},
-    {"Chinese", "zh-cn", {U'\u4E2D', U'\u6587'}},
-    {"Japanese", "ja", {U'\u3042', U'\u30AB'}},
-    {"Korean", "ko", {U'\uAC00', U'\uD55C'}},
+    {"Latin", "en", {U'A', U'z'}, "NotoSans-Regular.ttf", "NotoSans-Bold.ttf"},
+    {"Cyrillic", "ru", {U'\u0416', U'\u044F'}, "NotoSans-Regular.ttf", "NotoSans-Bold.ttf"},
+    {"Arabic", "ar", {U'\u0627', U'\u06CC'}, "NotoSansArabic-Regular.ttf", "NotoSansArabic-Bold.ttf"},
+    {"Hebrew", "he", {U'\u05D0', U'\u05EA'}, "NotoSansHebrew-Regular.ttf", "NotoSansHebrew-Bold.ttf"},
+    {"Devanagari", "hi", {U'\u0915', U'\u093F'}, "NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Bold.ttf"},
+    {"Thai", "th", {U'\u0E01', U'\u0E32'}, "NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf"},
+    {"Chinese", "zh-cn", {U'\u4E2D', U'\u6587'}, "NotoSansCJKsc-Regular.otf", "NotoSansCJKsc-Bold.otf"},
+    {"Japanese", "ja", {U'\u3042', U'\u30AB'}, "NotoSansCJKsc-Regular.otf", "NotoSansCJKsc-Bold.otf"},
+    {"Korean", "ko", {U'\uAC00', U'\uD55C'}, "NotoSansCJKsc-Regular.otf", "NotoSansCJKsc-Bold.otf"},
 }};
-
-// The system configuration loaded ahead by PreloadSystemConfig, until a FontLibrary takes it.
-class PreloadedConfig {
-public:
-    void Start() {
-        std::lock_guard lock(mutex);
-        if (started) return;
-        started = true;
-        try {
-            worker = std::thread([this] { config = FcInitLoadConfigAndFonts(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the first FontLibrary loads the configuration itself.
-        }
-    }
-
-    // The loaded configuration (the caller owns it), or nullptr when none was started or it is taken.
-    FcConfig* Take() {
-        std::lock_guard lock(mutex);
-        if (worker.joinable()) worker.join();
-        FcConfig* taken = config;
-        config = nullptr;
-        return taken;
-    }
-
-    ~PreloadedConfig() {
-        if (FcConfig* left = Take()) FcConfigDestroy(left);
-    }
-
-private:
-    std::mutex mutex;
-    bool started = false;
-    std::thread worker;
-    FcConfig* config = nullptr;  // written by the worker, read after the join
-};
-
-PreloadedConfig& Preloaded() {
-    static PreloadedConfig preloaded;
-    return preloaded;
-}
 
 std::string CodepointName(char32_t cp) {
     char buf[16];
@@ -98,6 +61,7 @@ struct FontLibrary::Impl {
     struct Face {
         FT_Face ft = nullptr;
         hb_font_t* hb = nullptr;  // shapes with the font's own tables, in font units
+        std::shared_ptr<const std::vector<std::uint8_t>> data;  // a shipped font's bytes, alive as long as ft
         std::string path;
         int index = 0;
         std::string family;
@@ -115,11 +79,15 @@ struct FontLibrary::Impl {
     };
 
     std::string family;
+    std::string fontconfigFile;
+    FontSources sources = FontSources::ShippedThenSystem;
     FT_Library ft = nullptr;
     FcConfig* config = nullptr;
+    bool configTried = false;
     std::vector<Face> faces;
     std::array<Chain, 2> chains;
     bool warnedNoFonts = false;
+    std::vector<std::string> failedShipped;
     int missingWarnings = 0;
     FontGlyphInfo nothing;
 
@@ -137,22 +105,55 @@ struct FontLibrary::Impl {
         return &faces[static_cast<std::size_t>(id)];
     }
 
-    FontFaceId OpenFace(const std::string& path, int index, bool embolden) {
+    FontFaceId Known(const std::string& path, int index, bool embolden) const {
         for (std::size_t i = 0; i < faces.size(); ++i) {
             if (faces[i].path == path && faces[i].index == index && faces[i].embolden == embolden)
                 return static_cast<FontFaceId>(i);
         }
+        return NO_FACE;
+    }
+
+    FontFaceId OpenFace(const std::string& path, int index, bool embolden) {
+        if (const FontFaceId known = Known(path, index, embolden); known != NO_FACE) return known;
         FT_Face ftFace = nullptr;
         if (FT_New_Face(ft, path.c_str(), index, &ftFace) != 0 || !ftFace) {
             Log::Warning("FontLibrary: FreeType cannot open \"" + path + "\"");
             return NO_FACE;
         }
+        return AddFace(ftFace, path, index, embolden, nullptr);
+    }
+
+    // One of the game's own fonts, read through the assets; a missing or broken one gives one
+    // warning naming it, and its script falls back to the system's fonts.
+    FontFaceId OpenShipped(const char* file) {
+        const std::string asset = std::string("Fonts/") + file;
+        if (const FontFaceId known = Known(asset, 0, false); known != NO_FACE) return known;
+        if (std::find(failedShipped.begin(), failedShipped.end(), asset) != failedShipped.end()) return NO_FACE;
+        const FileRead read = Assets::Read(asset);
+        if (!read) {
+            failedShipped.push_back(asset);
+            Log::Warning("FontLibrary: " + asset + " is " + read.Error() + "; the system's fonts stand in");
+            return NO_FACE;
+        }
+        auto data = std::make_shared<const std::vector<std::uint8_t>>(read.Bytes());
+        FT_Face ftFace = nullptr;
+        if (FT_New_Memory_Face(ft, data->data(), static_cast<FT_Long>(data->size()), 0, &ftFace) != 0 || !ftFace) {
+            failedShipped.push_back(asset);
+            Log::Warning("FontLibrary: " + asset + " is not a font FreeType can read; the system's fonts stand in");
+            return NO_FACE;
+        }
+        return AddFace(ftFace, asset, 0, false, std::move(data));
+    }
+
+    FontFaceId AddFace(FT_Face ftFace, const std::string& path, int index, bool embolden,
+                       std::shared_ptr<const std::vector<std::uint8_t>> data) {
         if (!FT_IS_SCALABLE(ftFace) || ftFace->units_per_EM == 0) {
             FT_Done_Face(ftFace);
             return NO_FACE;
         }
         Face face;
         face.ft = ftFace;
+        face.data = std::move(data);
         face.path = path;
         face.index = index;
         face.family = ftFace->family_name ? ftFace->family_name : "";
@@ -172,6 +173,26 @@ struct FontLibrary::Impl {
         return static_cast<FontFaceId>(faces.size() - 1);
     }
 
+    // fontconfig is the desktop's fallback, loaded the first time the shipped fonts lack something.
+    bool SystemFonts() {
+        if (sources == FontSources::ShippedOnly) return false;
+        if (configTried) return config != nullptr;
+        configTried = true;
+        if (fontconfigFile.empty()) {
+            config = FcInitLoadConfigAndFonts();
+        } else {
+            config = FcConfigCreate();
+            if (config &&
+                (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(fontconfigFile.c_str()), FcTrue) ||
+                 !FcConfigBuildFonts(config))) {
+                FcConfigDestroy(config);
+                config = nullptr;
+            }
+        }
+        if (!config) Log::Warning("FontLibrary: fontconfig failed to load its configuration");
+        return config != nullptr;
+    }
+
     bool FaceCovers(FontFaceId id, std::initializer_list<char32_t> codepoints) const {
         const Face* face = Get(id);
         if (!face) return false;
@@ -184,7 +205,7 @@ struct FontLibrary::Impl {
     // Asks fontconfig for fonts ranked for (family, lang, weight) and takes the first whose
     // charset really holds every sample, confirmed again through FreeType's cmap.
     FontFaceId FindFace(const char* lang, std::initializer_list<char32_t> samples, FontStyle style) {
-        if (!config || !ft) return NO_FACE;
+        if (!ft || !SystemFonts()) return NO_FACE;
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
         if (!pattern) return NO_FACE;
         if (lang) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(lang));
@@ -239,11 +260,14 @@ struct FontLibrary::Impl {
         bool covered = false;
         for (FontFaceId id : chain.faces) covered = covered || FaceCovers(id, {script.samples[0], script.samples[1]});
         if (covered) return true;
-        const FontFaceId id = FindFace(script.lang, {script.samples[0], script.samples[1]}, style);
+        FontFaceId id = NO_FACE;
+        // A shipped face is cut to the characters shown, which need not include the samples.
+        if (sources != FontSources::SystemOnly) id = OpenShipped(style == FontStyle::Bold ? script.boldFile : script.regularFile);
+        if (id == NO_FACE) id = FindFace(script.lang, {script.samples[0], script.samples[1]}, style);
         if (id != NO_FACE) {
-            chain.faces.push_back(id);
+            if (std::find(chain.faces.begin(), chain.faces.end(), id) == chain.faces.end()) chain.faces.push_back(id);
         } else if (!chain.faces.empty()) {
-            Log::Warning(std::string("FontLibrary: no font for ") + script.script + " text found through fontconfig");
+            Log::Warning(std::string("FontLibrary: no font for ") + script.script + " text");
         }
         return true;
     }
@@ -257,8 +281,8 @@ struct FontLibrary::Impl {
         }
         if (chain.faces.empty() && !warnedNoFonts) {
             warnedNoFonts = true;
-            Log::Warning("FontLibrary: no usable font for \"" + family +
-                         "\" found through fontconfig; text will not be drawn");
+            Log::Warning("FontLibrary: no usable font, shipped or \"" + family +
+                         "\" from fontconfig; text will not be drawn");
         }
         return chain;
     }
@@ -308,35 +332,19 @@ struct FontLibrary::Impl {
     }
 };
 
-FontLibrary::FontLibrary(std::string family, std::string fontconfigFile) : impl(std::make_unique<Impl>()) {
+FontLibrary::FontLibrary(FontSources sources, std::string family, std::string fontconfigFile)
+    : impl(std::make_unique<Impl>()) {
+    impl->sources = sources;
     impl->family = family.empty() ? "sans" : std::move(family);
+    impl->fontconfigFile = std::move(fontconfigFile);
     if (FT_Init_FreeType(&impl->ft) != 0) {
         impl->ft = nullptr;
         Log::Warning("FontLibrary: FreeType failed to start; text will not be drawn");
-        impl->warnedNoFonts = true;
-        return;
-    }
-    if (fontconfigFile.empty()) {
-        impl->config = Preloaded().Take();
-        if (!impl->config) impl->config = FcInitLoadConfigAndFonts();
-    } else {
-        impl->config = FcConfigCreate();
-        if (impl->config &&
-            (!FcConfigParseAndLoad(impl->config, reinterpret_cast<const FcChar8*>(fontconfigFile.c_str()), FcTrue) ||
-             !FcConfigBuildFonts(impl->config))) {
-            FcConfigDestroy(impl->config);
-            impl->config = nullptr;
-        }
-    }
-    if (!impl->config) {
-        Log::Warning("FontLibrary: fontconfig failed to load its configuration; text will not be drawn");
         impl->warnedNoFonts = true;
     }
 }
 
 FontLibrary::~FontLibrary() = default;
-
-void FontLibrary::PreloadSystemConfig() { Preloaded().Start(); }
 
 bool FontLibrary::HasFonts() const { return !impl->BuiltChain(FontStyle::Regular).faces.empty(); }
 

@@ -39,27 +39,30 @@ struct GlyphBitmap {
     std::vector<std::uint8_t> pixels;  // width * height coverage values, rows top down
 };
 
-// The system fonts the text layer draws with. A base family (regular and bold) comes
-// first; fonts for Latin, Cyrillic, Arabic, Hebrew and Chinese follow, each picked only
-// if it really covers its script (fontconfig may answer lang=zh with a Latin-only font),
-// and opened only when a codepoint the faces before it lack is first resolved; any other codepoint asks fontconfig for a font whose charset holds it. Without fonts
-// it logs one warning and every codepoint resolves to NO_FACE, so text draws as nothing.
+// Where the faces come from.
+enum class FontSources {
+    ShippedThenSystem,  // the game's own fonts, then fontconfig for what they lack (desktop)
+    ShippedOnly,        // the game's own fonts alone, as on a phone
+    SystemOnly,         // fontconfig alone
+};
+
+// The fonts the text layer draws with: the game's own, one per script under Fonts/ in the
+// assets (Noto, cut to the characters the string tables use by tools/fonts/subset-fonts.py),
+// regular and bold. A script's face is opened only when a codepoint the faces before it lack is
+// first resolved. fontconfig is only a desktop fallback, loaded the first time a codepoint no
+// shipped face has is asked for; a face it offers is taken only if it really covers what was
+// asked (fontconfig may answer lang=zh with a Latin-only font). Without any font it logs one
+// warning and every codepoint resolves to NO_FACE, so text draws as nothing.
 // Main thread only.
 class FontLibrary {
 public:
-    // `family` is a fontconfig family name; `fontconfigFile` (optional) replaces the
-    // system configuration, e.g. to run with a fixed font set.
-    explicit FontLibrary(std::string family = "sans", std::string fontconfigFile = "");
+    // `family` is the fontconfig family name asked for; `fontconfigFile` (optional) replaces
+    // the system configuration, e.g. to run with a fixed font set.
+    explicit FontLibrary(FontSources sources = FontSources::ShippedThenSystem, std::string family = "sans",
+                         std::string fontconfigFile = "");
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
-
-    // Starts loading fontconfig's system configuration (its files and font caches, about 5 ms)
-    // on a worker thread, so that it overlaps the window's creation; the first FontLibrary made
-    // with the system configuration takes it, waiting for the worker if it is still busy. Faces
-    // are still looked up only when needed, so every codepoint resolves as without it. Main
-    // thread; calls after the first do nothing.
-    static void PreloadSystemConfig();
 
     bool HasFonts() const;
 

@@ -220,6 +220,8 @@ TextLayoutResult TextLayout::MeasureLines(int pixelSize, float boxWidth, float b
     result.lineCount = static_cast<int>(lines.size());
     if (lines.empty()) return result;
     const float size = static_cast<float>(pixelSize);
+    for (const Item& item : items)
+        if (item.glyph == 0 && !item.newline && item.face != NO_FACE) ++result.missingGlyphs;
     for (const Line& line : lines) result.width = std::max(result.width, line.width);
     result.height = (metrics.ascender + metrics.descender) * size +
                     static_cast<float>(lines.size() - 1) * metrics.lineHeight * size;

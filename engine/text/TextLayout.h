@@ -48,6 +48,7 @@ struct TextLayoutResult {
     int pixelSize = 0;    // the size used, after best fit
     int lineCount = 0;
     bool fits = true;     // false when even the smallest allowed size overflows the box
+    int missingGlyphs = 0;  // glyphs no font could draw (shaped to the missing-glyph box)
 };
 
 // Lays UTF-8 text out in a box. The text is in logical order, as it is typed: each run of

@@ -69,6 +69,18 @@ public:
 
     // The panel switcher: GameMenu, gameOverPanel, winPanel, settingPanel, StoreMenu, pauseMenu.
     void UI(bool Game, bool gameOver, bool Win, bool Settings, bool storePanel, bool pausemenu);
+    // The same with the panels named: UI({.storePanel = true}) shows the shop alone.
+    struct Panels {
+        bool Game = false;
+        bool gameOver = false;
+        bool Win = false;
+        bool Settings = false;
+        bool storePanel = false;
+        bool pausemenu = false;
+    };
+    void UI(const Panels& shown) {
+        UI(shown.Game, shown.gameOver, shown.Win, shown.Settings, shown.storePanel, shown.pausemenu);
+    }
     void ShowGameOverPanel(bool showRevive);
     void ShowWinPanel();
     // Stops the revive countdown (a revive succeeded); nothing when none runs.

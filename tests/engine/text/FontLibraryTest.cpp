@@ -101,7 +101,7 @@ TEST(FontLibrary, WithoutFontsWarnsOnceAndLaysOutNothing) {
     }
     LogCapture log;
     {
-        FontLibrary fonts("sans", config.string());
+        FontLibrary fonts(FontSources::SystemOnly, "sans", config.string());
         GlyphAtlas atlas(fonts, 256);
         TextLayout layout(fonts, atlas);
         EXPECT_FALSE(fonts.HasFonts());
@@ -118,26 +118,6 @@ TEST(FontLibrary, WithoutFontsWarnsOnceAndLaysOutNothing) {
     std::filesystem::remove(config);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
-}
-
-// The configuration loaded ahead on a worker must give the faces a library loading its own gives.
-TEST(FontLibrary, PreloadedSystemConfigResolvesTheSameFaces) {
-    FontLibrary::PreloadSystemConfig();
-    FontLibrary::PreloadSystemConfig();  // a second call starts nothing more
-    LogCapture log;
-    FontLibrary preloaded;
-    FontLibrary ownLoad;
-    for (char32_t cp : {U'A', U'\u0416', U'\uFEDF', U'\u05D0', U'\u4E2D'}) {
-        for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
-            SCOPED_TRACE(static_cast<unsigned>(cp));
-            const FontGlyphInfo& a = preloaded.Resolve(cp, style);
-            const FontGlyphInfo& b = ownLoad.Resolve(cp, style);
-            EXPECT_TRUE(a.found);
-            EXPECT_EQ(preloaded.FilePath(a.face), ownLoad.FilePath(b.face));
-            EXPECT_EQ(a.glyphIndex, b.glyphIndex);
-        }
-    }
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 }  // namespace

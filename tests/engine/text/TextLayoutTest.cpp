@@ -205,7 +205,7 @@ TEST_F(TextLayoutTest, BestFitShrinksALongLabelIntoItsBox) {
 }
 
 TEST_F(TextLayoutTest, KerningTightensPairsInFacesThatHaveIt) {
-    FontLibrary dejaVu("DejaVu Sans");
+    FontLibrary dejaVu(FontSources::SystemOnly, "DejaVu Sans");
     GlyphAtlas dejaVuAtlas(dejaVu, 256);
     TextLayout dejaVuLayout(dejaVu, dejaVuAtlas);
     const float pair = dejaVuLayout.Measure("AV", 0, 0, Style(40)).width;
@@ -261,8 +261,11 @@ TEST_F(TextLayoutTest, WrappedRightToLeftTextReadsFromItsFirstLineDown) {
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const std::vector<std::uint32_t> clusters = ClustersLeftToRight(lines[l]);
         EXPECT_TRUE(std::is_sorted(clusters.rbegin(), clusters.rend())) << "line " << l << " reads right to left";
-        if (l == 0) EXPECT_EQ(clusters.back(), 0u) << "the first letter is on the top line, rightmost";
-        if (l > 0) EXPECT_GT(clusters.back(), previousLast) << "line " << l << " goes on where the one above stopped";
+        if (l == 0) {
+            EXPECT_EQ(clusters.back(), 0u) << "the first letter is on the top line, rightmost";
+        } else {
+            EXPECT_GT(clusters.back(), previousLast) << "line " << l << " goes on where the one above stopped";
+        }
         previousLast = clusters.front();
         EXPECT_NEAR(InkRight(lines[l]), 300.0f, 4.0f) << "right aligned";
     }

@@ -1,0 +1,63 @@
+#include "content/GameScene.h"
+#include "content/GameplayTemplates.h"
+#include "content/ShopContent.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKit.h"
+#include "game/gameplay/PlayerController.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/UIController.h"
+
+// The Game scene's interface: the canvas with its controller, the safe area, and the panels
+// in the order they are drawn (a later one over an earlier one).
+
+namespace content {
+
+using namespace engine;
+
+void GameScene::BuildComboMeter(game::PlayerController* ball, Transform* menu) {
+    GameObject* meter = Templates::Instantiate(Templates::Find(GameplayTemplates::COMBO_METER), menu);
+    if (!meter) return;
+    RectTransform::Of(meter)->SetAnchoredPosition({0.0f, -560.0f});
+    ball->comboObject = meter;
+    if (Transform* fill = ChildNamed(meter, GameplayTemplates::COMBO_FILLBAR))
+        ball->comboFillbarImage = fill->gameObject()->GetComponent<Image>();
+    if (Transform* warning = ChildNamed(meter, GameplayTemplates::COMBO_WARNING))
+        ball->comboWarningObject = warning->gameObject();
+}
+
+GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
+    Interface out;
+    GameObject* canvasObject = GameObject::Create("UI");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->SetSortingOrder(UI_SORTING_ORDER);
+    auto* ui = canvasObject->AddComponent<game::UIController>();
+    ui->playerController = ball;
+    out.ui = ui;
+
+    RectTransform* safe = UiKit::Stretched("SafeArea", canvasObject->transform());
+    safe->gameObject()->AddComponent<game::SafeArea>();
+    Transform* root = safe->transform();
+
+    GameObject* menu = UiKit::Stretched("GameMenu", root)->gameObject();
+    ui->GameMenu = menu;
+    Transform* tapLayer = BuildHud(out, ui, menu->transform());
+    BuildMainMenu(out, ui, tapLayer);
+    BuildSettingBar(out, ui, tapLayer);
+    BuildComboMeter(ball, menu->transform());
+    BuildGameOver(out, ui, root);
+    BuildWin(out, ui, root);
+    BuildSettings(out, ui, root);
+    BuildShop(out, ui, safe);
+    BuildPause(ui, root);
+    BuildDialogs(out, ui, root);
+
+    ui->MoneyText.insert(ui->MoneyText.begin(), ui->StoreCoinText);
+    ui->coinTemplate = CreateCoinTemplate(root);
+    return out;
+}
+
+}  // namespace content

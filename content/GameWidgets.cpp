@@ -1,0 +1,95 @@
+#include "content/GameWidgets.h"
+
+#include "content/ShopContent.h"
+#include "content/TableText.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace content {
+
+using namespace engine;
+
+LabelStyle GameWidgets::Bold(float size, const Color& color) {
+    return {.size = size, .color = color, .bold = true, .wrap = false};
+}
+
+Text* GameWidgets::Label(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+                         const std::string& content, float fontSize, const Color& color, const std::string& key) {
+    Text* text = UiKit::Label(name, parent, position, size, content, Bold(fontSize, color));
+    if (!key.empty()) TableText::Localize(text, key);
+    return text;
+}
+
+GameObject* GameWidgets::Veil(const std::string& name, Transform* parent, float alpha) {
+    GameObject* veil = UiKit::Stretched(name, parent)->gameObject();
+    veil->AddComponent<Image>()->SetColor(Color(SHADE.r, SHADE.g, SHADE.b, alpha));
+    return veil;
+}
+
+Transform* GameWidgets::Card(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+                             const Color& color) {
+    RectTransform* shadow = UiKit::Centered(name + "Shadow", parent, position + glm::vec2(0.0f, -14.0f), size);
+    UiKit::AddImage(shadow->gameObject(), UiArt::Panel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.22f)});
+    RectTransform* card = UiKit::Centered(name, parent, position, size);
+    UiKit::AddImage(card->gameObject(), UiArt::Panel(), {.color = color, .takesTouches = true});
+    return card->transform();
+}
+
+Button* GameWidgets::PillButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                                glm::vec2 size, const Pill& pill) {
+    RectTransform* rect = UiKit::Pinned(name, parent, anchor, {0.5f, 0.5f}, position, size);
+    Button* button = UiKit::AddButton(rect->gameObject(), UiArt::Pill(), pill.color);
+    const float iconSize = size.y * 0.5f;
+    float textOffset = 0.0f;
+    if (pill.icon) {
+        float iconX = 0.0f;
+        if (!pill.text.empty()) {
+            textOffset = iconSize * 0.45f;
+            iconX = -size.x * 0.5f + size.y * 0.55f;
+        }
+        UiKit::AddImage(UiKit::Centered(name + "Icon", rect->transform(), {iconX, 0.0f}, {iconSize, iconSize})
+                            ->gameObject(),
+                        UiArt::IconSprite(*pill.icon), {});
+    }
+    if (!pill.text.empty())
+        Label(name + "Label", rect->transform(), {textOffset, 0.0f}, {size.x - 2.0f * textOffset - 40.0f, size.y},
+              pill.text, pill.fontSize, Color::White(), pill.key);
+    return button;
+}
+
+Button* GameWidgets::RoundButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                                 float diameter, const Color& color, UiArt::Icon icon, const Color& iconColor) {
+    RectTransform* rect = UiKit::Pinned(name, parent, anchor, {0.5f, 0.5f}, position, {diameter, diameter});
+    Button* button = UiKit::AddButton(rect->gameObject(), UiArt::Circle(), color);
+    UiKit::AddImage(UiKit::Centered(name + "Icon", rect->transform(), {0.0f, 0.0f},
+                                    {diameter * 0.56f, diameter * 0.56f})
+                        ->gameObject(),
+                    UiArt::IconSprite(icon), {.color = iconColor});
+    return button;
+}
+
+Button* GameWidgets::ToggleButton(const std::string& name, Transform* parent, glm::vec2 position, UiArt::Icon icon) {
+    RectTransform* backing =
+        UiKit::Pinned(name + "Backing", parent, {0.5f, 0.0f}, {0.5f, 0.5f}, position, {120.0f, 120.0f});
+    UiKit::AddImage(backing->gameObject(), UiArt::Circle(), {.color = BLUE});
+    RectTransform* rect = UiKit::Stretched(name, backing->transform());
+    return UiKit::AddButton(rect->gameObject(), UiArt::PaddedIcon(icon), Color::White());
+}
+
+Text* GameWidgets::CoinCounter(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pivot,
+                               glm::vec2 position) {
+    RectTransform* bar = UiKit::Pinned(name, parent, anchor, pivot, position, {300.0f, 104.0f});
+    UiKit::AddImage(bar->gameObject(), UiArt::Pill(), {.color = Color(0.0f, 0.0f, 0.0f, 0.35f)});
+    UiKit::AddImage(
+        UiKit::Pinned(name + "Icon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f})
+            ->gameObject(),
+        CoinSprite(), {});
+    return UiKit::AddText(UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})
+                              ->gameObject(),
+                          "0", Bold(58.0f, Color::White()));
+}
+
+}  // namespace content
