@@ -94,6 +94,36 @@ TEST_F(CrashReporterTest, AFatalSignalWritesAReportThatTheNextStartMovesIntoTheO
     EXPECT_EQ(sdk::AnalyticsOutbox::Shared().All().size(), 2u);
 }
 
+// Where the deliberate crash below happens: the symbolized report must name this function and line.
+constexpr int CRASH_LINE = __LINE__ + 3;
+[[gnu::noinline]] void DeliberateCrash() {
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
+TEST_F(CrashReporterTest, TheSymbolizerTurnsAReportIntoFunctionsAndLinesOfTheBuild) {
+    const int status = RunChild([] {
+        sdk::CrashReporter::SetCrashCollectionEnabled(true);
+        DeliberateCrash();
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string command = std::string("ADDR2LINE=") + RINGFALL_ADDR2LINE + " bash " + RINGFALL_SOURCE_DIR + "/tools/crash/symbolize.sh " + dataDir +
+                                "/" + sdk::CrashReporter::FILE_NAME + " " + RINGFALL_BUILD_DIR + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (const size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0) << out;
+
+    const std::string where = "CrashReporterTest.cpp:" + std::to_string(CRASH_LINE);
+    // The crashing function by name and line, in a frame of its own, with its module and offset kept.
+    EXPECT_TRUE(std::regex_search(out, std::regex("\n#[0-9]+ \\(anonymous namespace\\)::DeliberateCrash\\(\\)[^\n]* at "
+                                                  "[^\n]*" + where + " \\(sdk_tests\\+0x[0-9a-f]+\\)\n")))
+        << out;
+    EXPECT_NE(out.find("Ringfall crash report\nsignal: 11 SIGSEGV\n"), std::string::npos) << out;
+}
+
 TEST_F(CrashReporterTest, CollectionSwitchedOffWritesNothing) {
     const int status = RunChild([] {
         sdk::CrashReporter::SetCrashCollectionEnabled(true);
