@@ -23,8 +23,8 @@ game::GradientBackground* SkyBackground::Build(Transform* camera, const Color& b
     background->transform()->SetLocalPosition(glm::vec3(0.0f, 0.0f, DISTANCE));
     auto material = std::make_shared<Material>("Background", Color::White());
     material->SetUnlit(true);
-    const std::shared_ptr<Mesh> sky = game::GradientBackground::MakeMesh(height * 2.0f, height * 1.02f);
-    background->AddComponent<MeshRenderer>(sky, material);
+    const std::shared_ptr<Mesh> sky = game::GradientBackground::MakeMesh(height * SKY_ASPECT, height * 1.02f);
+    background->AddComponent<MeshRenderer>(sky, material)->SetBackdrop(true);
     auto* gradient = background->AddComponent<game::GradientBackground>();
     gradient->backgroundMesh = sky;
     gradient->startColor = bottom;

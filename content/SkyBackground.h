@@ -18,9 +18,12 @@ namespace content {
 class SkyBackground {
 public:
     static constexpr float DISTANCE = 120.0f;
+    // Width over height of the quad: it fills windows up to four times as wide as they are
+    // tall, the game's view and the sky drawn beside it (a backdrop, MeshRenderer).
+    static constexpr float SKY_ASPECT = 4.0f;
 
-    // A child of `camera` filling its view (for windows up to twice as wide as they are tall),
-    // painted from `bottom` to `top` when created.
+    // A child of `camera` filling its view and the window beside it, painted from `bottom` to
+    // `top` when created.
     static game::GradientBackground* Build(engine::Transform* camera, const engine::Color& bottom,
                                            const engine::Color& top);
 };

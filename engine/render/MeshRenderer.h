@@ -42,6 +42,11 @@ public:
     bool HasAnyOverride() const { return !overrides.isEmpty(); }
     const MaterialPropertyBlock& propertyOverrides() const { return overrides; }
 
+    // A backdrop (the sky) is also drawn across the parts of a window beyond the game's view
+    // (Screen), behind everything, as if the camera saw that far to the sides.
+    bool backdrop() const { return isBackdrop; }
+    void SetBackdrop(bool value) { isBackdrop = value; }
+
     // The colour it draws with: the "_Color" override, else the material's colour, else white.
     Color EffectiveColor() const;
     // The mesh's bounds carried into world space (empty without a mesh).
@@ -54,6 +59,7 @@ private:
     std::shared_ptr<Material> material;
     MaterialPropertyBlock overrides;
     int registrySlot = -1;
+    bool isBackdrop = false;
 };
 
 }  // namespace engine

@@ -316,7 +316,10 @@ struct GlRenderer::Impl {
     bool Init();
     void Release(bool deleteObjects);
     void Render();
-    void DrawScene(const Camera& camera);
+    // Which renderers a scene pass draws: all of them in the view, or only the backdrops
+    // across the whole window first, when the window is wider than the view.
+    enum class ScenePass { View, WindowBackdrop };
+    void DrawScene(const Camera& camera, ScenePass pass);
     void DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera, const glm::mat4& viewProjection);
     void DrawParticles(const Camera& camera, const glm::mat4& viewProjection);
     void DrawTrails(const Camera& camera, const glm::mat4& viewProjection);
@@ -418,12 +421,14 @@ void GlRenderer::Impl::Render() {
     }
     ++frame;
     stats = FrameStats{};
-    const int width = Screen::width(), height = Screen::height();
+    const int width = Screen::windowWidth(), height = Screen::windowHeight();
     if (width <= 0 || height <= 0) return;
+    // The clear and the backdrops cover the whole window; the scene and the UI draw in the view.
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
+    const ScreenRect view = Screen::view();
 
     const Camera* camera = Camera::main();
     if (!camera) {
@@ -442,8 +447,11 @@ void GlRenderer::Impl::Render() {
             case CameraClearFlags::Nothing:
                 break;
         }
-        DrawScene(*camera);
+        if (!Screen::viewIsWindow()) DrawScene(*camera, ScenePass::WindowBackdrop);
     }
+    glViewport(static_cast<GLint>(view.x), static_cast<GLint>(view.y), static_cast<GLsizei>(view.width),
+               static_cast<GLsizei>(view.height));
+    if (camera) DrawScene(*camera, ScenePass::View);
     DrawUi();
 
     if (frame % SWEEP_EVERY_FRAMES == 0) {
@@ -452,15 +460,31 @@ void GlRenderer::Impl::Render() {
     }
 }
 
-void GlRenderer::Impl::DrawScene(const Camera& camera) {
+void GlRenderer::Impl::DrawScene(const Camera& camera, ScenePass pass) {
     const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 viewProjection = camera.projectionMatrix() * view;
+    glm::mat4 projection = camera.projectionMatrix();
+    if (pass == ScenePass::WindowBackdrop) {
+        // The view's picture, carried from the view's rectangle to the same pixels of a
+        // viewport over the whole window; beyond the view the camera sees on, to the sides.
+        const ScreenRect v = Screen::view();
+        const float w = static_cast<float>(Screen::windowWidth()), h = static_cast<float>(Screen::windowHeight());
+        glm::mat4 toWindow(1.0f);
+        toWindow[0][0] = v.width / w;
+        toWindow[1][1] = v.height / h;
+        toWindow[3][0] = (2.0f * v.x + v.width) / w - 1.0f;
+        toWindow[3][1] = (2.0f * v.y + v.height) / h - 1.0f;
+        projection = toWindow * projection;
+    }
+    const glm::mat4 viewProjection = projection * view;
     const unsigned mask = camera.cullingMask();
+    // With the window's backdrops drawn already, the view pass leaves them out.
+    const bool backdropsDrawn = !Screen::viewIsWindow();
 
     opaque.clear();
     transparent.clear();
     for (const MeshRenderer* r : RenderRegistry::MeshRenderers()) {
         if (!r->isActiveAndEnabled()) continue;
+        if (pass == ScenePass::WindowBackdrop ? !r->backdrop() : r->backdrop() && backdropsDrawn) continue;
         const GameObject* owner = r->gameObject();
         if (owner->layer() >= 0 && owner->layer() < 32 && !(mask & (1u << owner->layer()))) continue;
         const Mesh* mesh = r->mesh().get();
@@ -506,8 +530,10 @@ void GlRenderer::Impl::DrawScene(const Camera& camera) {
     DrawMeshes(transparent, camera, viewProjection);
 
     glDisable(GL_CULL_FACE);
-    DrawTrails(camera, viewProjection);
-    DrawParticles(camera, viewProjection);
+    if (pass == ScenePass::View) {
+        DrawTrails(camera, viewProjection);
+        DrawParticles(camera, viewProjection);
+    }
     glDepthMask(GL_TRUE);
 }
 
@@ -806,8 +832,8 @@ void GlRenderer::CheckContext() {
 }
 
 bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba) {
-    if (impl->isSuspended || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > Screen::width() ||
-        y + height > Screen::height())
+    if (impl->isSuspended || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > Screen::windowWidth() ||
+        y + height > Screen::windowHeight())
         return false;
     rgba.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -816,7 +842,7 @@ bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::vector<std
 }
 
 bool GlRenderer::SaveScreenshot(const std::string& pngPath) {
-    const int width = Screen::width(), height = Screen::height();
+    const int width = Screen::windowWidth(), height = Screen::windowHeight();
     std::vector<std::uint8_t> pixels;
     if (!ReadPixels(0, 0, width, height, pixels)) {
         Log::Error("GlRenderer: cannot read the framebuffer for screenshot " + pngPath);

@@ -48,8 +48,10 @@ void SdlEventPump::ToScreen(float windowX, float windowY, float& x, float& y) co
     window.DrawableSize(dw, dh);
     const float sx = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(dh) / wh : 1.0f;
-    x = windowX * sx;
-    y = static_cast<float>(dh) - windowY * sy;
+    // The game works in its view's pixels; the window may be wider than the view.
+    const ScreenRect view = Screen::view();
+    x = windowX * sx - view.x;
+    y = static_cast<float>(dh) - windowY * sy - view.y;
 }
 
 void SdlEventPump::Handle(const SDL_Event& event) {
@@ -100,10 +102,10 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int dw = 0, dh = 0;
-            window.DrawableSize(dw, dh);
-            const float x = event.tfinger.x * static_cast<float>(dw);
-            const float y = (1.0f - event.tfinger.y) * static_cast<float>(dh);
+            int ww = 0, wh = 0;
+            window.WindowSize(ww, wh);
+            float x = 0, y = 0;
+            ToScreen(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh), x, y);
             const std::int64_t finger = event.tfinger.fingerId;
             if (event.type == SDL_FINGERDOWN) touches.Down(finger, x, y);
             else if (event.type == SDL_FINGERUP) touches.Up(finger, x, y);
@@ -189,6 +191,10 @@ void SdlEventPump::SimulateTouch(TouchPhase phase, std::int64_t finger, float x,
     window.DrawableSize(dw, dh);
     window.WindowSize(ww, wh);
     if (dw <= 0 || dh <= 0) return;
+    // From the view's pixels to the window's, where SDL's events are.
+    const ScreenRect view = Screen::view();
+    x += view.x;
+    y += view.y;
     SDL_Event event{};
     event.type = phase == TouchPhase::Down ? SDL_FINGERDOWN : phase == TouchPhase::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
     event.tfinger.touchId = 1;

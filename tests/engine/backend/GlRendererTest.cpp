@@ -10,9 +10,11 @@
 #include <vector>
 
 #include <glm/trigonometric.hpp>
+#include <SDL2/SDL.h>  // the test target has no SDL include path of its own
 #include <stb/stb_image.h>
 
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -396,3 +398,67 @@ TEST_F(GlRendererTest, AFrameAfterWarmUpAllocatesNothing) {
 }
 
 }  // namespace
+
+TEST_F(GlRendererTest, AnyWindowShapeShowsTheUprightViewWholeWithTheBackdropBesideIt) {
+    UiSystem ui;
+    runtime.AddSystem(&ui);
+    // The sky: an unlit quad far behind, a child of the camera, drawn beside the view too.
+    GameObject* sky = GameObject::Create("Sky", camera->transform());
+    sky->transform()->SetLocalPosition({0.0f, 0.0f, 50.0f});
+    auto skyMaterial = std::make_shared<Material>("Sky", PRESET_RED);
+    skyMaterial->SetUnlit(true);
+    sky->AddComponent<MeshRenderer>(MeshBuilder::Quad(400.0f, 100.0f), skyMaterial)->SetBackdrop(true);
+    // A UI strip over the whole width of the view, at its foot (where the banner sits).
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    GameObject* strip = GameObject::Create("Banner", canvasObject->transform());
+    RectTransform* rect = strip->AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rect->SetPivot({0.5f, 0.0f});
+    rect->SetSizeDelta({0.0f, 100.0f});
+    strip->AddComponent<Image>()->SetColor(Color::White());
+
+    struct Case {
+        int width, height;  // the window
+        int viewX, viewWidth;
+    };
+    const Case cases[] = {{960, 540, 328, 304}, {768, 1024, 96, 576}, {540, 960, 0, 540}, {400, 960, 0, 400}};
+    for (const Case& c : cases) {
+        // The offscreen driver keeps its drawable at the size the window opened with.
+        platform.Shutdown();
+        WindowOptions options;
+        options.hidden = true;
+        options.vsync = false;
+        options.presentAtFrameEnd = false;
+        options.width = c.width;
+        options.height = c.height;
+        ASSERT_TRUE(platform.Init(options));
+        runtime.Frame(0.02);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_EQ(Screen::windowWidth(), c.width);
+        EXPECT_EQ(Screen::width(), c.viewWidth);
+        EXPECT_EQ(Screen::height(), c.height);
+        // The strip spans the view exactly; beside it, and above it, the sky.
+        ExpectNear(Pixel(c.viewX + 1, 5), Color::White());
+        ExpectNear(Pixel(c.viewX + c.viewWidth - 2, 5), Color::White());
+        ExpectNear(Pixel(c.viewX + c.viewWidth / 2, c.height / 2), PRESET_RED);
+        if (c.viewX > 0) {
+            ExpectNear(Pixel(c.viewX - 2, 5), PRESET_RED);
+            ExpectNear(Pixel(c.viewX + c.viewWidth + 1, 5), PRESET_RED);
+            ExpectNear(Pixel(1, c.height - 2), PRESET_RED);
+        }
+    }
+    // Without a backdrop the camera's background fills the window beside the view.
+    sky->SetActive(false);
+    runtime.Frame(0.02);
+    ExpectNear(Pixel(1, 200), BACKGROUND);
+
+    // Resized while running (dragging the border, F11): the view and the layout follow in the
+    // frame the change is seen.
+    SDL_SetWindowSize(platform.window().handle(), 960, 540);
+    runtime.Frame(0.02);
+    EXPECT_EQ(Screen::width(), 304);
+    EXPECT_EQ(Screen::height(), 540);
+    EXPECT_FLOAT_EQ(rect->screenRect().width, 304.0f);
+    runtime.RemoveSystem(&ui);
+}

@@ -109,6 +109,21 @@ TEST_F(SdlEventPumpTest, FirstTouchIsThePrimaryPointerAndASecondOneIsNot) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(SdlEventPumpTest, InAWindowWiderThanTheViewThePointerIsInTheViewsPixels) {
+    SDL_SetWindowSize(platform.window().handle(), 960, 540);
+    Window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    ASSERT_EQ(Screen::view(), (ScreenRect{328.0f, 0.0f, 304.0f, 540.0f}));
+    Input::BeginFrame();
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 428, 340);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(100.0f, 200.0f));
+    // Beside the view the pointer still presses, at a place no button of the view has.
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 340);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(-318.0f, 200.0f));
+    Input::BeginFrame();
+    Finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(152.0f, 405.0f));
+}
+
 TEST_F(SdlEventPumpTest, SimulatedTouchesCarrySdlsMouseCopiesAndOnlyTheFirstFingerPlays) {
     Input::BeginFrame();
     pump->SimulateTouch(TouchPhase::Down, 3, 100.0f, 800.0f);
