@@ -20,6 +20,7 @@ enum class KeyCode {
     DownArrow,
     F11,
     F12,
+    Pause,  // the Pause key and a game controller's Start button
     Count
 };
 

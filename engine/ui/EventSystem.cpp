@@ -1,10 +1,13 @@
 #include "engine/ui/EventSystem.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -46,6 +49,36 @@ const Canvas* RootCanvasAbove(const GameObject* object) {
     return nullptr;
 }
 
+// The controls a tap could press now, each with its centre on screen.
+std::vector<std::pair<Selectable*, glm::vec2>> TappableControls() {
+    std::vector<std::pair<Selectable*, glm::vec2>> found;
+    GameObject::VisitAll([&](GameObject* g) {
+        if (!g->activeInHierarchy()) return;
+        for (const auto& c : g->Components()) {
+            auto* s = dynamic_cast<Selectable*>(c.get());
+            if (!s || !s->IsInteractable()) continue;
+            const std::optional<glm::vec2> centre = EventSystem::ScreenCenterOf(g);
+            if (centre && EventSystem::HandlerOf(EventSystem::Raycast(*centre)) == s) found.emplace_back(s, *centre);
+        }
+    });
+    return found;
+}
+
+glm::vec2 ViewCentre() { return {Screen::width() * 0.5f, Screen::height() * 0.5f}; }
+
+Selectable* NearestTo(const std::vector<std::pair<Selectable*, glm::vec2>>& controls, glm::vec2 point) {
+    Selectable* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const auto& [s, centre] : controls) {
+        const glm::vec2 d = centre - point;
+        if (const float distance = d.x * d.x + d.y * d.y; distance < best) {
+            best = distance;
+            nearest = s;
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 EventSystem::EventSystem() : previous(current) { current = this; }
@@ -83,15 +116,18 @@ void EventSystem::OnPlatformEvents() {
 }
 
 void EventSystem::OnSceneUnloading() {
+    SetFocus(nullptr);
     pressed.Reset();
     pointerOverUi = false;
     pressOverUi = false;
 }
 
 void EventSystem::Press(glm::vec2 position) {
+    // The pointer's user needs no focus; a tap made by Submit lands on the focus itself.
+    Selectable* handler = HandlerOf(Raycast(position));
+    if (handler != focused.Get()) SetFocus(nullptr);
     // A release we never saw (focus lost mid-press) must not leave the old control held.
     if (Selectable* old = pressed.Get()) old->OnPointerUp();
-    Selectable* handler = HandlerOf(Raycast(position));
     pressed = handler;
     if (handler) handler->OnPointerDown();
 }
@@ -139,6 +175,71 @@ GameObject* EventSystem::FindButtonByName(const std::string& name) {
 std::optional<glm::vec2> EventSystem::ScreenCenterOf(const GameObject* object) {
     if (!object || !object->activeInHierarchy() || !RootCanvasAbove(object)) return std::nullopt;
     return RectTransform::PlacementOf(object).OnScreen().center();
+}
+
+void EventSystem::SetFocus(Selectable* selectable) {
+    if (Selectable* old = focused.Get()) old->SetFocused(false);
+    focused = selectable;
+    if (selectable) selectable->SetFocused(true);
+}
+
+Selectable* EventSystem::focusedSelectable() {
+    Selectable* s = focused.Get();
+    if (!s) return nullptr;
+    const std::optional<glm::vec2> centre = ScreenCenterOf(s->gameObject());
+    if (!s->isActiveAndEnabled() || !s->IsInteractable() || !centre || HandlerOf(Raycast(*centre)) != s) {
+        SetFocus(nullptr);
+        return nullptr;
+    }
+    return s;
+}
+
+void EventSystem::MoveFocus(glm::vec2 direction) {
+    const auto controls = TappableControls();
+    Selectable* from = focusedSelectable();
+    if (!from) {
+        SetFocus(NearestTo(controls, ViewCentre()));
+        return;
+    }
+    const glm::vec2 origin = *ScreenCenterOf(from->gameObject());
+    const float length = std::hypot(direction.x, direction.y);
+    if (length <= 0.0f) return;
+    const glm::vec2 dir = direction / length;
+    // The nearest control ahead, with sideways distance counting double so a button straight
+    // ahead wins over a closer one off to the side.
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const auto& [s, centre] : controls) {
+        if (s == from) continue;
+        const glm::vec2 d = centre - origin;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        if (ahead <= 1.0f) continue;
+        const float aside = std::abs(d.x * dir.y - d.y * dir.x);
+        if (const float score = ahead + 2.0f * aside; score < bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    if (best) SetFocus(best);
+}
+
+bool EventSystem::Submit() {
+    if (Selectable* s = focusedSelectable()) {
+        const glm::vec2 centre = *ScreenCenterOf(s->gameObject());
+        Input::SetPointer(true, centre.x, centre.y);
+        Input::SetPointer(false, centre.x, centre.y);
+        return true;
+    }
+    const glm::vec2 centre = ViewCentre();
+    GameObject* hit = Raycast(centre);
+    if (!hit) return false;
+    if (Selectable* s = HandlerOf(hit); s && s->IsInteractable()) {
+        Input::SetPointer(true, centre.x, centre.y);
+        Input::SetPointer(false, centre.x, centre.y);
+        return true;
+    }
+    SetFocus(NearestTo(TappableControls(), centre));
+    return true;
 }
 
 bool EventSystem::Click(const std::string& name) {

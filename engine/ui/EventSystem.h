@@ -55,11 +55,27 @@ public:
     // before the event system runs. False, with an error line, when there is no such button.
     static bool Click(const std::string& name);
 
+    // Navigation for a game controller and the arrow keys. The focus is a control a tap could
+    // press now: active, interactable and topmost at its centre. It shows the selected tint;
+    // a press of the real pointer, or the control going away or under a panel, drops it.
+    Selectable* focusedSelectable();
+    // To the nearest such control in `direction` (x right, y up); with none focused, to the
+    // one nearest the view's centre. Nothing in that direction keeps the focus where it is.
+    void MoveFocus(glm::vec2 direction);
+    // A or Return: taps the focused control. With none, a control under the view's centre is
+    // tapped, and over a panel without a control there the nearest control takes the focus.
+    // False when no UI is in the way: the press belongs to play. Call in phase 1 before the
+    // event system runs, as Click.
+    bool Submit();
+
 private:
+    void SetFocus(Selectable* selectable);
+
     void Press(glm::vec2 position);
     void Release(glm::vec2 position);
 
     Ref<Selectable> pressed;
+    Ref<Selectable> focused;
     std::uint64_t lastSerial = 0;
     bool pointerOverUi = false;
     bool pressOverUi = false;

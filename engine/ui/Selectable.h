@@ -12,6 +12,7 @@ class Graphic;
 struct ColorBlock {
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
+    Color selectedColor{0.72f, 0.84f, 1.0f, 1.0f};  // focused by a game controller or the arrow keys
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
     float colorMultiplier = 1.0f;
 };
@@ -38,6 +39,9 @@ public:
 
     // Held down by the pointer, which is still over it.
     bool isPressed() const { return pressedState && pointerInside; }
+    // The event system's focus for controller and keyboard navigation.
+    bool isFocused() const { return focusedState; }
+    void SetFocused(bool value) { focusedState = value; }
     // The tint for the current state; `groupsInteractable` is what the canvas groups above allow.
     Color CurrentTint(bool groupsInteractable) const;
     void ApplyTint(bool groupsInteractable);
@@ -59,6 +63,7 @@ private:
     bool isInteractable = true;
     bool pressedState = false;
     bool pointerInside = false;
+    bool focusedState = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "tween/Tweens.h"
 
 using namespace engine;
@@ -32,6 +33,10 @@ void PauseManager::OnDestroy() {
 }
 
 void PauseManager::OnActiveSceneChanged(Scene* /*previous*/, Scene* /*next*/) { SetPause(false, true); }
+
+void PauseManager::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Pause)) TogglePause();
+}
 
 void PauseManager::OnApplicationPause(bool paused) {
     if (paused && !PauseState())

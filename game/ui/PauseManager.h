@@ -26,6 +26,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    // The Pause key (a game controller's Start button) toggles the pause, listeners told.
+    void Update() override;
 
     // Same state again: nothing at all. Listeners run before the state changes.
     static void SetPause(bool state, bool useCustomCallbacks);

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ KeyCode ToKeyCode(SDL_Keycode key) {
         case SDLK_DOWN: return KeyCode::DownArrow;
         case SDLK_F11: return KeyCode::F11;
         case SDLK_F12: return KeyCode::F12;
+        case SDLK_PAUSE: return KeyCode::Pause;
         default: return KeyCode::None;
     }
 }
@@ -119,12 +121,62 @@ void SdlEventPump::Handle(const SDL_Event& event) {
             const KeyCode key = ToKeyCode(event.key.keysym.sym);
             if (key == KeyCode::None) break;
             if (key == KeyCode::F11 && down) window.ToggleFullscreen();
+            if (down && key == KeyCode::LeftArrow) MoveFocus(-1.0f, 0.0f);
+            if (down && key == KeyCode::RightArrow) MoveFocus(1.0f, 0.0f);
+            if (down && key == KeyCode::UpArrow) MoveFocus(0.0f, 1.0f);
+            if (down && key == KeyCode::DownArrow) MoveFocus(0.0f, -1.0f);
+            if (down && key == KeyCode::Return)
+                if (EventSystem* ui = EventSystem::Current()) ui->Submit();
             Input::SetKey(key, down);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                const char* name = SDL_GameControllerName(pad);
+                Log::Info(std::string("SdlEventPump: game controller connected: ") + (name ? name : "unnamed"));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
+                SDL_GameControllerClose(pad);
+                Log::Info("SdlEventPump: game controller disconnected");
+            }
+            // A held when the controller went stays held no longer.
+            if (padHoldsPlay) HandleControllerButton(SDL_CONTROLLER_BUTTON_A, false);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         default:
             break;
     }
+}
+
+void SdlEventPump::HandleControllerButton(int button, bool down) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            if (down) {
+                EventSystem* ui = EventSystem::Current();
+                padHoldsPlay = !(ui && ui->Submit());
+                if (padHoldsPlay) Input::SetKey(KeyCode::Space, true);
+            } else if (padHoldsPlay) {
+                padHoldsPlay = false;
+                Input::SetKey(KeyCode::Space, false);
+            }
+            break;
+        case SDL_CONTROLLER_BUTTON_B: Input::SetKey(KeyCode::Back, down); break;
+        case SDL_CONTROLLER_BUTTON_START: Input::SetKey(KeyCode::Pause, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) MoveFocus(-1.0f, 0.0f); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) MoveFocus(1.0f, 0.0f); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) MoveFocus(0.0f, 1.0f); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) MoveFocus(0.0f, -1.0f); break;
+        default: break;
+    }
+}
+
+void SdlEventPump::MoveFocus(float x, float y) {
+    if (EventSystem* ui = EventSystem::Current()) ui->MoveFocus({x, y});
 }
 
 void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
@@ -137,6 +189,7 @@ void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
             // Keys and buttons released while away would otherwise stay held.
             Input::Reset();
             mouseDown = false;
+            padHoldsPlay = false;
             touches.Reset();
             Pause(true);
             break;

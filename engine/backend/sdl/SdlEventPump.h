@@ -20,6 +20,10 @@ class SdlWindow;
 // the phone's background also holds the Runtime, and there (and while minimised) the renderer
 // makes no GL calls. Register it before anything else that feeds input in phase 1 (the script
 // runner), since it starts the frame's input.
+// Game controllers (SDL's game-controller API, plugged in or out at any time): A holds for play
+// like Space, or taps the focused control when a panel is in the way (EventSystem::Submit); B
+// is back; Start is the Pause key; the D-pad moves the focus, as the arrow keys do (Return
+// taps it).
 class SdlEventPump : public FrameSystem, public PlatformEvents {
 public:
     SdlEventPump(SdlWindow& window, GlRenderer* renderer);
@@ -39,10 +43,14 @@ private:
     void Background(bool inBackground);
     void Pause(bool paused);
     void ToScreen(float windowX, float windowY, float& x, float& y) const;
+    void HandleControllerButton(int button, bool down);
+    // A direction key or D-pad press moves the UI's focus; Return or A taps it.
+    static void MoveFocus(float x, float y);
 
     SdlWindow& window;
     GlRenderer* renderer;
     bool mouseDown = false;
+    bool padHoldsPlay = false;  // A went down with no UI in the way and holds like Space
     Touches touches;
 };
 

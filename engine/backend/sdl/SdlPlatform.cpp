@@ -56,6 +56,7 @@ struct SdlPlatform::Impl {
     SdlEventPump pump{window, &renderer};
     Runtime* runtime = nullptr;
     bool videoStarted = false;
+    bool controllersStarted = false;
     bool ready = false;
 };
 
@@ -86,6 +87,10 @@ bool SdlPlatform::Init(const WindowOptions& options) {
     }
     impl->runtime = runtime;
     runtime->AddSystem(&impl->pump);
+    // Controllers attached now and later arrive as device-added events for the pump.
+    impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!impl->controllersStarted)
+        Log::Info(std::string("SdlPlatform: no game controller support: ") + SDL_GetError());
     runtime->AddSystem(&impl->renderer);
     runtime->AddSystem(this);
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -114,6 +119,8 @@ void SdlPlatform::Shutdown() {
     }
     impl->renderer.Shutdown();
     impl->window.Close();
+    if (impl->controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    impl->controllersStarted = false;
     if (impl->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     impl->videoStarted = false;
     impl->ready = false;

@@ -226,3 +226,65 @@ TEST_F(SdlEventPumpTest, QuitEndsTheLoop) {
 }
 
 }  // namespace
+
+TEST_F(SdlEventPumpTest, AControllersAHoldsForPlayBIsBackStartIsPauseAndUnpluggingLetsGo) {
+    auto pad = [&](Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = button;
+        pump->Handle(e);
+    };
+    Input::BeginFrame();
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0)) << "with no UI in the way A drives the ball";
+    EXPECT_FALSE(Input::PointerHeld()) << "as Space does, it is not the real pointer";
+    Input::BeginFrame();
+    pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+
+    Input::BeginFrame();
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Pause));
+
+    // Unplugged with A held: the ball stops driving.
+    Input::BeginFrame();
+    pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 4242;  // no controller of that instance is open: nothing to close
+    pump->Handle(removed);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(SdlEventPumpTest, AControllerPluggedInWhilePlayingIsOpenedAndPlays) {
+    // A hidden window never has the focus SDL waits for before it reports controller buttons.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Ringfall test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    // The pump opens it when SDL reports it attached, and its buttons then arrive as events.
+    runtime.Frame(0.02);
+    SDL_GameController* opened = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(opened, nullptr) << "the pump did not open the plugged-in controller";
+    SDL_Joystick* joystick = SDL_GameControllerGetJoystick(opened);
+
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+    runtime.Frame(0.02);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+    runtime.Frame(0.02);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    SDL_JoystickDetachVirtual(index);
+    runtime.Frame(0.02);
+    EXPECT_EQ(SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(index)), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}

@@ -188,3 +188,90 @@ TEST_F(EventSystemTest, ADestroyedButtonMidPressIsForgotten) {
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(events.pressedSelectable(), nullptr);
 }
+
+TEST_F(EventSystemTest, TheFocusMovesAmongControlsATapCouldPressAndSubmitTapsIt) {
+    Canvas* canvas = MakeCanvas();
+    int left = 0, mid = 0, right = 0, top = 0;
+    Button* leftButton = MakeButton("Left", canvas->gameObject(), {200, 400}, {200, 100}, &left);
+    Button* midButton = MakeButton("Mid", canvas->gameObject(), {540, 400}, {200, 100}, &mid);
+    Button* rightButton = MakeButton("Right", canvas->gameObject(), {880, 400}, {200, 100}, &right);
+    Button* topButton = MakeButton("Top", canvas->gameObject(), {540, 1600}, {200, 100}, &top);
+
+    // With nothing focused the first move lands nearest the view's centre (540, 960).
+    const struct {
+        glm::vec2 direction;
+        Selectable* expected;
+    } moves[] = {
+        {{1, 0}, midButton},  {{1, 0}, rightButton}, {{1, 0}, rightButton},  // nothing further right
+        {{-1, 0}, midButton}, {{-1, 0}, leftButton}, {{0, 1}, topButton},   {{0, -1}, midButton},
+    };
+    for (const auto& move : moves) {
+        events.MoveFocus(move.direction);
+        EXPECT_EQ(events.focusedSelectable(), move.expected)
+            << "after (" << move.direction.x << ", " << move.direction.y << ")";
+    }
+    EXPECT_TRUE(midButton->isFocused());
+    EXPECT_FALSE(leftButton->isFocused());
+
+    Input::BeginFrame();
+    EXPECT_TRUE(events.Submit());
+    runtime.Frame(0.02);
+    EXPECT_EQ(mid, 1);
+    EXPECT_EQ(events.focusedSelectable(), midButton) << "the focus stays after its own tap";
+
+    // A panel over the focused control drops the focus, and moves pass under it.
+    Canvas* above = MakeCanvas("Above", 10);
+    MakeRect("Panel", above->gameObject(), {540, 400}, {300, 300})->gameObject()->AddComponent<Image>();
+    EXPECT_EQ(events.focusedSelectable(), nullptr);
+    events.MoveFocus({0, -1});
+    EXPECT_EQ(events.focusedSelectable(), topButton) << "the covered one is not a choice";
+    events.MoveFocus({0, -1});
+    Selectable* below = events.focusedSelectable();
+    EXPECT_TRUE(below == leftButton || below == rightButton) << "straight down is under the panel";
+
+    // The real pointer takes over from the focus.
+    Tap(runtime, {540, 1600});
+    EXPECT_EQ(top, 1);
+    EXPECT_EQ(events.focusedSelectable(), nullptr);
+    EXPECT_FALSE(leftButton->isFocused() || rightButton->isFocused());
+    EXPECT_EQ(left + right, 0);
+}
+
+TEST_F(EventSystemTest, SubmitWithoutAFocusTapsTheControlAtTheCentreOrFocusesTheNearest) {
+    Canvas* canvas = MakeCanvas();
+    int corner = 0;
+    Button* cornerButton = MakeButton("Corner", canvas->gameObject(), {100, 100}, {100, 100}, &corner);
+
+    Input::BeginFrame();
+    EXPECT_FALSE(events.Submit()) << "nothing at the centre: the press is play's";
+    runtime.Frame(0.02);
+    EXPECT_EQ(corner, 0);
+
+    // A screen-wide button behind the others (a menu's tap-to-play) is tapped at once.
+    int play = 0;
+    Button* playButton = MakeButton("TapToPlay", canvas->gameObject(), {540, 960}, {1080, 1920}, &play);
+    playButton->transform()->SetSiblingIndex(0);
+    Input::BeginFrame();
+    EXPECT_TRUE(events.Submit());
+    runtime.Frame(0.02);
+    EXPECT_EQ(play, 1);
+
+    // A panel over the centre: the first press focuses its nearest control, the next taps it.
+    playButton->gameObject()->SetActive(false);
+    Canvas* above = MakeCanvas("Above", 10);
+    GameObject* panel = MakeRect("Panel", above->gameObject(), {540, 960}, {800, 800})->gameObject();
+    panel->AddComponent<Image>();
+    int ok = 0;
+    Button* okButton = MakeButton("Ok", panel, {400, 200}, {300, 100}, &ok);
+    Input::BeginFrame();
+    EXPECT_TRUE(events.Submit());
+    runtime.Frame(0.02);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(events.focusedSelectable(), okButton);
+    Input::BeginFrame();
+    EXPECT_TRUE(events.Submit());
+    runtime.Frame(0.02);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(corner, 0);
+    EXPECT_FALSE(cornerButton->isFocused());
+}

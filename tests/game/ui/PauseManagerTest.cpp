@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/ui/PauseManager.h"
 #include "game/ui/PausePanel.h"
 #include "tween/Tweens.h"
@@ -115,3 +116,18 @@ TEST_F(PauseManagerTest, PausePanelShowsWhilePausedAndItsResumeReleases) {
 }
 
 }  // namespace
+
+TEST_F(PauseManagerTest, ThePauseKeyOrAControllersStartTogglesThePause) {
+    for (const bool expected : {true, false}) {
+        Input::BeginFrame();
+        Input::SetKey(KeyCode::Pause, true);
+        runtime.Frame(0.02);
+        EXPECT_EQ(PauseManager::PauseState(), expected);
+        Input::BeginFrame();
+        Input::SetKey(KeyCode::Pause, false);
+        runtime.Frame(0.02);
+        EXPECT_EQ(PauseManager::PauseState(), expected) << "only the press toggles";
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"first true saw false", "second true", "first false saw true",
+                                              "second false"}));
+}
