@@ -90,6 +90,13 @@ bool FindAssets(const std::string& assetsOption) {
     return false;
 }
 
+// A script's pixel (origin top left, as in a screenshot of the whole window) in the game's
+// view (origin bottom left), which a wider window places beside the sky.
+glm::vec2 FromScreenshotPixel(float x, float y) {
+    const ScreenRect view = Screen::view();
+    return {x - view.x, static_cast<float>(Screen::windowHeight()) - y - view.y};
+}
+
 // The scene named by --scene, or the first of the build list. False when there is no such scene.
 bool LoadFirstScene(const Options& options) {
     if (options.scene.empty()) return SceneManager::LoadScene(0);
@@ -236,12 +243,14 @@ int GameApp::RunGame() {
         ScriptRunner::Hooks hooks;
         hooks.holdForPlay = [](bool down) { Input::SetKey(KeyCode::Space, down); };
         hooks.pointer = [](bool down, float x, float y) {
-            Input::SetPointer(down, x, static_cast<float>(Screen::height()) - y);
+            const glm::vec2 at = FromScreenshotPixel(x, y);
+            Input::SetPointer(down, at.x, at.y);
         };
         hooks.buttonCenter = [](const std::string& name) -> std::optional<std::pair<float, float>> {
             const std::optional<glm::vec2> at = EventSystem::ScreenCenterOf(EventSystem::FindButtonByName(name));
             if (!at) return std::nullopt;
-            return std::make_pair(at->x, static_cast<float>(Screen::height()) - at->y);
+            const ScreenRect view = Screen::view();
+            return std::make_pair(at->x + view.x, static_cast<float>(Screen::windowHeight()) - (at->y + view.y));
         };
         hooks.screenshot = [&platform, windowed](const std::string& file) {
             if (!windowed) return false;
@@ -251,7 +260,8 @@ int GameApp::RunGame() {
         PlatformEvents& platformEvents = windowed ? platform.events() : static_cast<PlatformEvents&>(events);
         hooks.lifecycle = [&platformEvents](LifecycleEvent event) { return platformEvents.Simulate(event); };
         hooks.touch = [&platformEvents](TouchPhase phase, std::int64_t finger, float x, float y) {
-            platformEvents.SimulateTouch(phase, finger, x, static_cast<float>(Screen::height()) - y);
+            const glm::vec2 at = FromScreenshotPixel(x, y);
+            platformEvents.SimulateTouch(phase, finger, at.x, at.y);
         };
         hooks.output = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
