@@ -56,7 +56,7 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
     out.reviveCoins =
         W::PillButton("ReviveCoinsButton", offer, {0.5f, 0.5f}, {0.0f, -290.0f}, {640.0f, 170.0f}, {.color = W::BLUE});
     Transform* coins = out.reviveCoins->transform();
-    W::Label("ReviveCoinsLabel", coins, {-70.0f, 0.0f}, {380.0f, 160.0f}, "Revive", 66.0f, Color::White(),
+    W::Label("ReviveCoinsLabel", coins, {-80.0f, 0.0f}, {340.0f, 160.0f}, "Revive", 66.0f, Color::White(),
              "revive.revive");
     UiKit::AddImage(UiKit::Centered("ReviveCoinsIcon", coins, {150.0f, 0.0f}, {86.0f, 86.0f})->gameObject(),
                     CoinSprite(), {});

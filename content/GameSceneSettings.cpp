@@ -67,8 +67,9 @@ void GameScene::BuildSettings(Interface& out, game::UIController* ui, Transform*
     // The reset asks first.
     GameObject* confirm = W::Veil("ResetConfirmPanel", panel->transform(), 0.6f);
     Transform* confirmCard = W::Card("ResetConfirmCard", confirm->transform(), {0.0f, 0.0f}, {820.0f, 600.0f});
-    W::Label("ResetConfirmText", confirmCard, {0.0f, 140.0f}, {760.0f, 120.0f}, "Reset all progress?", 66.0f, W::INK,
-             "settings.reset_confirm");
+    W::Label("ResetConfirmText", confirmCard, {0.0f, 140.0f}, {760.0f, 160.0f}, "Reset all progress?", 66.0f, W::INK,
+             "settings.reset_confirm")
+        ->SetWrap(true);
     Button* yes = W::PillButton("ResetConfirmButton", confirmCard, {0.5f, 0.5f}, {-190.0f, -120.0f}, {340.0f, 150.0f},
                                 {.color = W::RED, .text = "Reset", .fontSize = 58.0f, .key = "settings.reset"});
     Button* no = W::PillButton("ResetCancelButton", confirmCard, {0.5f, 0.5f}, {190.0f, -120.0f}, {340.0f, 150.0f},

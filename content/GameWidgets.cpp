@@ -43,19 +43,23 @@ Button* GameWidgets::PillButton(const std::string& name, Transform* parent, glm:
     RectTransform* rect = UiKit::Pinned(name, parent, anchor, {0.5f, 0.5f}, position, size);
     Button* button = UiKit::AddButton(rect->gameObject(), UiArt::Pill(), pill.color);
     const float iconSize = size.y * 0.5f;
-    float textOffset = 0.0f;
+    // The label keeps clear of the pill's round ends and of the icon, so a long text shrinks
+    // (or is cut) rather than running under the icon.
+    const float edge = size.y * 0.3f;
+    float textLeft = -size.x * 0.5f + edge;
     if (pill.icon) {
         float iconX = 0.0f;
         if (!pill.text.empty()) {
-            textOffset = iconSize * 0.45f;
             iconX = -size.x * 0.5f + size.y * 0.55f;
+            textLeft = iconX + iconSize * 0.5f + 16.0f;
         }
         UiKit::AddImage(UiKit::Centered(name + "Icon", rect->transform(), {iconX, 0.0f}, {iconSize, iconSize})
                             ->gameObject(),
                         UiArt::IconSprite(*pill.icon), {});
     }
+    const float textRight = size.x * 0.5f - edge;
     if (!pill.text.empty())
-        Label(name + "Label", rect->transform(), {textOffset, 0.0f}, {size.x - 2.0f * textOffset - 40.0f, size.y},
+        Label(name + "Label", rect->transform(), {(textLeft + textRight) * 0.5f, 0.0f}, {textRight - textLeft, size.y},
               pill.text, pill.fontSize, Color::White(), pill.key);
     return button;
 }

@@ -82,7 +82,8 @@ GameObject* AddConsentPanel(int sortingOrder) {
     Label("Body", panel,
           "Ringfall can use data about this device for analytics and personalised ads. "
           "You can change your choice here at any time.",
-          "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink);
+          "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink)
+        ->SetWrap(true);
 
     GameObject* popOn = Label("ConsentPopOn", panel, "Personalised ads: on", "consent.granted", 44.0f,
                               {0.0f, -10.0f}, {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})

@@ -296,7 +296,8 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
                                  Color(0.3f, 0.32f, 0.45f, 1.0f), {}, 0.0f);
     Transform* closeRect = out.closeButton->transform();
     UiKit::AddImage(UiKit::Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(), {});
-    AddText(UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {460.0f, 120.0f})
+    // Clear of the close button on the left and the coin bar on the right.
+    AddText(UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {400.0f, 120.0f})
                 ->gameObject(),
             "Shop", 84.0f, Color::White(), true, "shop.title");
     RectTransform* bar = UiKit::Pinned("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f}, {300.0f, 100.0f});
@@ -375,7 +376,8 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     RectTransform* info = UiKit::Pinned("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 240.0f}, {1000.0f, 110.0f});
     UiKit::AddImage(info->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.7f)});
     Label("SpecialSkinInfoLabel", info->transform(), "Reach level 25 to unlock", 44.0f, Color::White(),
-          "special.locked_info");
+          "special.locked_info")
+        ->SetWrap(true);
     info->gameObject()->SetActive(false);
     out.infoTextSpecialUnlock = info->gameObject();
 

@@ -11,6 +11,7 @@ using namespace engine;
 namespace content {
 
 void TableText::Localize(Text* text, const std::string& key, const std::vector<std::string>& arguments) {
+    text->SetFitting(text->fontSize(), text->fontSize() * MIN_SCALE, false, true);
     GameObject* object = text->gameObject();
     auto* localize = object->AddComponent<sdk::LocalizeStringEvent>();
     Ref<Text> target(text);

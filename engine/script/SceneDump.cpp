@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -17,13 +18,20 @@ void AddObject(GameObject* g, const std::string& parentPath, Json& objects) {
     const glm::vec3 p = g->transform()->position();
     Json components = Json::array();
     for (const auto& c : g->Components()) components.push_back(c->ClassName());
-    objects.push_back(Json{{"name", g->name()},
-                           {"path", path},
-                           {"tag", g->tag()},
-                           {"activeSelf", g->activeSelf()},
-                           {"activeInHierarchy", g->activeInHierarchy()},
-                           {"position", {p.x, p.y, p.z}},
-                           {"components", components}});
+    Json object{{"name", g->name()},
+                {"path", path},
+                {"tag", g->tag()},
+                {"activeSelf", g->activeSelf()},
+                {"activeInHierarchy", g->activeInHierarchy()},
+                {"position", {p.x, p.y, p.z}},
+                {"components", components}};
+    // A text as shown, and whether it fits (null until it has been laid out, i.e. drawn).
+    if (const Text* text = g->GetComponent<Text>()) {
+        const bool laidOut = text->layoutCount() > 0;
+        object["text"] = laidOut ? text->shownText() : text->text();
+        object["fits"] = laidOut ? Json(text->lastLayout().fits) : Json(nullptr);
+    }
+    objects.push_back(std::move(object));
     for (int i = 0; i < g->transform()->childCount(); ++i)
         AddObject(g->transform()->GetChild(i)->gameObject(), path, objects);
 }

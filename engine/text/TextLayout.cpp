@@ -16,6 +16,9 @@ namespace {
 // drops itself (a word joiner stands in for the controls, so breaks are not changed).
 constexpr char32_t WORD_JOINER = U'\u2060';
 
+// Stands for the ellipsis item in a line's visual order.
+constexpr std::size_t ELLIPSIS = SIZE_MAX;
+
 bool IsRealScript(hb_script_t script) {
     return script != HB_SCRIPT_COMMON && script != HB_SCRIPT_INHERITED && script != HB_SCRIPT_UNKNOWN;
 }
@@ -230,22 +233,18 @@ TextLayoutResult TextLayout::MeasureLines(int pixelSize, float boxWidth, float b
     return result;
 }
 
-TextLayoutResult TextLayout::Fit(float boxWidth, float boxHeight, const TextStyle& style) {
-    const int maxSize = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, GlyphAtlas::MAX_PIXEL_SIZE);
-    metrics.lineHeight *= style.lineSpacing > 0.0f ? style.lineSpacing : 1.0f;
-    BreakLines(maxSize, boxWidth, style.wrap);
-    TextLayoutResult result = MeasureLines(maxSize, boxWidth, boxHeight);
-    const int minSize = std::clamp(static_cast<int>(std::ceil(style.minFontSize)), 1, maxSize);
-    if (result.fits || style.minFontSize <= 0.0f || minSize >= maxSize) return result;
-
-    // Wrapping makes fit only roughly monotonic in size, which a bisection tolerates: it
-    // may settle a pixel low, never on a size that overflows.
+// The largest size in [minSize, maxSize] at which the text fits, 0 when none does. Wrapping
+// makes fit only roughly monotonic in size, which a bisection tolerates: it may settle a pixel
+// low, never on a size that overflows.
+int TextLayout::LargestFitting(int minSize, int maxSize, float boxWidth, float boxHeight, bool wrap) {
+    BreakLines(maxSize, boxWidth, wrap);
+    if (MeasureLines(maxSize, boxWidth, boxHeight).fits) return maxSize;
     int low = minSize;
     int high = maxSize - 1;
-    int best = minSize;
+    int best = 0;
     while (low <= high) {
         const int mid = (low + high) / 2;
-        BreakLines(mid, boxWidth, style.wrap);
+        BreakLines(mid, boxWidth, wrap);
         if (MeasureLines(mid, boxWidth, boxHeight).fits) {
             best = mid;
             low = mid + 1;
@@ -253,8 +252,97 @@ TextLayoutResult TextLayout::Fit(float boxWidth, float boxHeight, const TextStyl
             high = mid - 1;
         }
     }
-    BreakLines(best, boxWidth, style.wrap);
-    return MeasureLines(best, boxWidth, boxHeight);
+    return best;
+}
+
+TextLayoutResult TextLayout::Fit(float boxWidth, float boxHeight, const TextStyle& style) {
+    cut = false;
+    const int maxSize = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, GlyphAtlas::MAX_PIXEL_SIZE);
+    const int minSize = style.minFontSize > 0.0f
+                            ? std::clamp(static_cast<int>(std::ceil(style.minFontSize)), 1, maxSize)
+                            : maxSize;
+    metrics.lineHeight *= style.lineSpacing > 0.0f ? style.lineSpacing : 1.0f;
+    const bool canWrap = style.wrap && boxWidth > 0.0f;
+    int size = LargestFitting(minSize, maxSize, boxWidth, boxHeight, false);
+    bool wrapped = false;
+    if (size == 0 && canWrap) {
+        size = LargestFitting(minSize, maxSize, boxWidth, boxHeight, true);
+        wrapped = true;
+    }
+    if (size > 0) {
+        BreakLines(size, boxWidth, wrapped);
+        return MeasureLines(size, boxWidth, boxHeight);
+    }
+    BreakLines(minSize, boxWidth, canWrap);
+    if (style.ellipsis) Ellipsize(minSize, boxWidth, boxHeight, style.fontStyle);
+    TextLayoutResult result = MeasureLines(minSize, boxWidth, boxHeight);
+    result.cut = cut;
+    result.fits = false;
+    return result;
+}
+
+// Keeps the lines the box has room for; the last kept line, and any line wider than the box,
+// loses clusters from its end until it and an ellipsis fit.
+void TextLayout::Ellipsize(int pixelSize, float boxWidth, float boxHeight, FontStyle fontStyle) {
+    if (lines.empty()) return;
+    const float size = static_cast<float>(pixelSize);
+    const FontGlyphInfo& dots = fonts.Resolve(U'\u2026', fontStyle);
+    ellipsisItem = Item{};
+    ellipsisItem.face = dots.face;
+    ellipsisItem.glyph = dots.glyphIndex;
+    ellipsisItem.advance = dots.advance;
+    ellipsisItem.cluster = static_cast<std::uint32_t>(codepoints.size());
+    const float dotsWidth = dots.advance * size;
+    std::size_t keep = lines.size();
+    if (boxHeight > 0.0f) {
+        const float first = (metrics.ascender + metrics.descender) * size;
+        const float room = std::floor((boxHeight + 0.01f - first) / (metrics.lineHeight * size));
+        keep = static_cast<std::size_t>(std::max(1.0f, 1.0f + room));
+    }
+    const bool dropped = keep < lines.size();
+    if (dropped) lines.resize(keep);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        Line& line = lines[l];
+        const bool tooWide = boxWidth > 0.0f && line.width > boxWidth + 0.01f;
+        if (!tooWide && !(dropped && l + 1 == lines.size())) continue;
+        const float limit = boxWidth > 0.0f ? boxWidth + 0.01f - dotsWidth : line.width;
+        while (line.end > line.begin && line.width > limit) {
+            const std::uint32_t cluster = items[line.end - 1].cluster;
+            while (line.end > line.begin && items[line.end - 1].cluster == cluster) {
+                --line.end;
+                line.width -= items[line.end].advance * size;
+            }
+            while (line.end > line.begin && items[line.end - 1].space) {
+                --line.end;
+                line.width -= items[line.end].advance * size;
+            }
+        }
+        line.width = std::max(line.width, 0.0f) + dotsWidth;
+        line.ellipsis = true;
+        cut = true;
+    }
+}
+
+std::string TextLayout::ShownText() const {
+    std::string shown;
+    if (!cut) {
+        for (char32_t cp : codepoints) Utf8::Append(cp, shown);
+        return shown;
+    }
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const Line& line = lines[l];
+        if (l > 0) shown.push_back('\n');
+        if (line.end > line.begin) {
+            const std::uint32_t from = items[line.begin].cluster;
+            // The line's codepoints end where the first item it left out begins.
+            std::uint32_t to = line.end < items.size() ? items[line.end].cluster
+                                                       : static_cast<std::uint32_t>(codepoints.size());
+            while (to > from && (codepoints[to - 1] == U'\n' || LineBreaks::IsBreakableSpace(codepoints[to - 1]))) --to;
+            for (std::uint32_t c = from; c < to; ++c) Utf8::Append(codepoints[c], shown);
+        }
+        if (line.ellipsis) shown += "\u2026";
+    }
+    return shown;
 }
 
 // Rule L2 of the bidi algorithm on one line: from the highest level down to the lowest odd
@@ -279,6 +367,12 @@ void TextLayout::VisualOrder(const Line& line) {
             std::reverse(order.begin() + static_cast<std::ptrdiff_t>(k), order.begin() + static_cast<std::ptrdiff_t>(end));
             k = end;
         }
+    }
+    // The ellipsis goes where the line's reading ends: at the left of a right-to-left line.
+    if (line.ellipsis) {
+        const bool rightToLeft = line.end > line.begin ? (items[line.begin].level & 1) != 0 : false;
+        if (rightToLeft) order.insert(order.begin(), ELLIPSIS);
+        else order.push_back(ELLIPSIS);
     }
 }
 
@@ -308,7 +402,7 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, float boxWidth, float
         if (style.alignH == TextAlignH::Right) pen = boxWidth - line.width;
         VisualOrder(line);
         for (std::size_t index : order) {
-            const Item& item = items[index];
+            const Item& item = index == ELLIPSIS ? ellipsisItem : items[index];
             if (!item.space && item.face != NO_FACE) {
                 const AtlasGlyph* glyph = atlas.Glyph(item.face, item.glyph, result.pixelSize);
                 if (glyph && glyph->width > 0) {

@@ -24,6 +24,7 @@ struct TextStyle {
     TextAlignV alignV = TextAlignV::Top;
     bool wrap = true;
     float lineSpacing = 1.0f;   // times the font's own line height
+    bool ellipsis = false;      // cut what still does not fit at the smallest size, ending in "…"
 };
 
 // One glyph to draw. Positions are pixels in the layout box: origin at its top-left
@@ -47,7 +48,10 @@ struct TextLayoutResult {
     float height = 0.0f;  // top of the first line to the bottom of the last
     int pixelSize = 0;    // the size used, after best fit
     int lineCount = 0;
-    bool fits = true;     // false when even the smallest allowed size overflows the box
+    // True only when the whole text is shown inside the box at or above the smallest size;
+    // a text cut with an ellipsis does not fit.
+    bool fits = true;
+    bool cut = false;       // lines or their ends were left out, an ellipsis marks where
     int missingGlyphs = 0;  // glyphs no font could draw (shaped to the missing-glyph box)
 };
 
@@ -59,6 +63,10 @@ struct TextLayoutResult {
 // bidi algorithm (levels from FriBidi), so wrapped right-to-left text reads from its first
 // line down. Zero-width format characters take no space and draw nothing. A box size of 0
 // means no limit on that axis; alignment then hangs the text around that edge.
+// Fitting, in this order: the largest size from fontSize down to minFontSize at which the
+// text fits on its own lines; then, when wrapping, the largest at which it fits wrapped; then,
+// at the smallest size, the lines that fit with the last one (and any still too wide) cut and
+// ended with an ellipsis when asked, else overflowing the box.
 // The scratch buffers are kept, so laying out text seen before allocates nothing.
 class TextLayout {
 public:
@@ -72,6 +80,9 @@ public:
                             std::vector<GlyphQuad>& quads);
     // The same measurement without producing quads or rasterising glyphs.
     TextLayoutResult Measure(std::string_view utf8, float boxWidth, float boxHeight, const TextStyle& style);
+    // The text of the last layout as shown: the text itself, or when it was cut, what is left of
+    // each line with "…" where it was cut, the lines joined by '\n'.
+    std::string ShownText() const;
 
     static bool IsZeroWidthFormat(char32_t codepoint);
     const GlyphAtlas& glyphAtlas() const { return atlas; }
@@ -93,6 +104,7 @@ private:
         std::size_t begin = 0;
         std::size_t end = 0;        // trailing blanks left out
         float width = 0.0f;
+        bool ellipsis = false;      // cut: the ellipsis item follows its end
     };
 
     void BuildItems(std::string_view utf8, FontStyle fontStyle);
@@ -102,6 +114,8 @@ private:
     void PushLine(std::size_t begin, std::size_t end);
     void VisualOrder(const Line& line);
     TextLayoutResult Fit(float boxWidth, float boxHeight, const TextStyle& style);
+    int LargestFitting(int minSize, int maxSize, float boxWidth, float boxHeight, bool wrap);
+    void Ellipsize(int pixelSize, float boxWidth, float boxHeight, FontStyle fontStyle);
     TextLayoutResult MeasureLines(int pixelSize, float boxWidth, float boxHeight) const;
 
     FontLibrary& fonts;
@@ -119,6 +133,8 @@ private:
     std::vector<Item> items;
     std::vector<Line> lines;
     std::vector<std::size_t> order;       // one line's items in visual order
+    Item ellipsisItem;
+    bool cut = false;
 };
 
 }  // namespace engine

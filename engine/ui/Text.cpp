@@ -48,6 +48,16 @@ void Text::SetLineSpacing(float value) { Change(spacing, value, dirty); }
 void Text::SetResizeTextForBestFit(bool value) { Change(bestFit, value, dirty); }
 void Text::SetResizeTextMinSize(float value) { Change(bestFitMin, std::max(value, 0.0f), dirty); }
 void Text::SetResizeTextMaxSize(float value) { Change(bestFitMax, std::max(value, 0.0f), dirty); }
+void Text::SetEllipsis(bool value) { Change(cutWithEllipsis, value, dirty); }
+
+void Text::SetFitting(float maxSize, float minSize, bool wrapLines, bool cut) {
+    SetFontSize(maxSize);
+    SetResizeTextMaxSize(maxSize);
+    SetResizeTextMinSize(std::min(minSize, maxSize));
+    SetResizeTextForBestFit(minSize < maxSize);
+    SetWrap(wrapLines);
+    SetEllipsis(cut);
+}
 
 void Text::Populate(const RectPlacement& placement, UiBuildContext& context) {
     if (!context.textLayout) return;
@@ -63,7 +73,9 @@ void Text::Populate(const RectPlacement& placement, UiBuildContext& context) {
         textStyle.alignV = AlignV(anchor);
         textStyle.wrap = wrapLines;
         textStyle.lineSpacing = spacing;
+        textStyle.ellipsis = cutWithEllipsis;
         layoutResult = context.textLayout->Layout(content, area.width, area.height, textStyle, quads);
+        shown = layoutResult.cut ? context.textLayout->ShownText() : content;
         laidWidth = area.width;
         laidHeight = area.height;
         laidScale = pixelScale;

@@ -20,7 +20,8 @@ enum class TextAnchor {
 // redone only when the text, a style field or the rectangle's pixel size changes; moving the
 // rectangle reuses it. Text is given in logical order; the layout shapes it and puts each
 // line of right-to-left text into visual order. Best fit shrinks the size from maxSize down to minSize until the
-// text fits. Texts take pointer hits like any graphic unless raycastTarget is cleared.
+// text fits; wrapping comes only after that, and an ellipsis last (see TextLayout).
+// Texts take pointer hits like any graphic unless raycastTarget is cleared.
 class Text : public Graphic {
 public:
     const std::string& text() const { return content; }
@@ -44,6 +45,12 @@ public:
     float resizeTextMaxSize() const { return bestFitMax; }
     void SetResizeTextMinSize(float value);
     void SetResizeTextMaxSize(float value);
+    // Cut what does not fit even at the smallest size, ending it with "…".
+    bool ellipsis() const { return cutWithEllipsis; }
+    void SetEllipsis(bool value);
+    // The fitting rule in one call: shrink from `size` down to `minSize`, then wrap (when
+    // `wrapLines`), then cut with an ellipsis (when `cut`).
+    void SetFitting(float size, float minSize, bool wrapLines, bool cut);
 
     void Populate(const RectPlacement& placement, UiBuildContext& context) override;
     bool NeedsTextLayout() const override { return true; }
@@ -51,6 +58,8 @@ public:
     // The last layout, in pixels with the origin at the rectangle's top-left corner, y down.
     const std::vector<GlyphQuad>& glyphs() const { return quads; }
     const TextLayoutResult& lastLayout() const { return layoutResult; }
+    // The text as the last layout showed it (cut with "…" when it did not fit).
+    const std::string& shownText() const { return shown; }
     // How many times the text was laid out (a layout per change, not per frame).
     int layoutCount() const { return layouts; }
 
@@ -62,6 +71,8 @@ private:
     bool wrapLines = true;
     float spacing = 1.0f;
     bool bestFit = false;
+    bool cutWithEllipsis = false;
+    std::string shown;
     float bestFitMin = 10.0f;
     float bestFitMax = 40.0f;
 

@@ -1,5 +1,7 @@
 #include "engine/text/TextLayout.h"
 
+#include "engine/text/Utf8.h"
+
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -315,6 +317,80 @@ TEST_F(TextLayoutTest, ThaiWrapsBetweenWords) {
         EXPECT_TRUE(wordStarts.count(*std::min_element(clusters.begin(), clusters.end())));
         EXPECT_LE(InkRight(line), 112.0f);
     }
+}
+
+struct FitCase {
+    const char* name;
+    const char* utf8;
+    float boxWidth;
+    float boxHeight;
+    float minSize;
+    bool wrap;
+    bool ellipsis;
+    bool fits;
+    bool cut;
+    int lines;
+    bool shrunk;  // below the largest size
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class TextLayoutFitting : public TextLayoutTest, public ::testing::WithParamInterface<FitCase> {};
+
+// Shrink first, on the text's own lines; wrap only when the smallest size is still too wide;
+// cut with an ellipsis last. Whatever is shown stays inside the box unless nothing may be cut.
+TEST_P(TextLayoutFitting, FollowsTheLabelsRule) {
+    const FitCase& c = GetParam();
+    TextStyle style = Style(40, TextAlignH::Center, TextAlignV::Middle);
+    style.minFontSize = c.minSize;
+    style.wrap = c.wrap;
+    style.ellipsis = c.ellipsis;
+    const TextLayoutResult result = layout.Layout(c.utf8, c.boxWidth, c.boxHeight, style, quads);
+    EXPECT_EQ(result.fits, c.fits);
+    EXPECT_EQ(result.cut, c.cut);
+    EXPECT_EQ(result.lineCount, c.lines);
+    EXPECT_EQ(result.pixelSize < 40, c.shrunk) << result.pixelSize;
+    if (c.fits || c.cut) {
+        EXPECT_GE(InkLeft(quads), -1.0f);
+        EXPECT_LE(InkRight(quads), c.boxWidth + 1.0f);
+    }
+    const std::string shown = layout.ShownText();
+    if (c.cut) {
+        EXPECT_TRUE(shown.ends_with("\u2026")) << shown;
+        EXPECT_LT(shown.size(), std::string(c.utf8).size() + 3);
+    } else {
+        EXPECT_EQ(shown, c.utf8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TextLayoutFitting,
+    ::testing::Values(
+        FitCase{"FitsAsItIs", "Revive", 400, 100, 20, true, true, true, false, 1, false},
+        FitCase{"ShrinksOnOneLineBeforeWrapping", "Get coins now", 200, 100, 20, true, true, true, false, 1, true},
+        FitCase{"WrapsWhenTheSmallestSizeIsTooWide", "Reach level twenty-five to unlock it", 260, 200, 30, true, true,
+                true, false, 3, false},
+        FitCase{"CutsWhatStillDoesNotFit", "Reach level twenty-five to unlock it", 200, 50, 30, true, true, false, true,
+                1, true},
+        FitCase{"CutsALongWordWithoutWrapping", "Wiederbeleben", 150, 60, 30, false, true, false, true, 1, true},
+        FitCase{"OverflowsWithoutAnEllipsis", "Wiederbeleben", 150, 60, 30, false, false, false, false, 1, true}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// A right-to-left line is cut at its logical end, which is on the left: the first word stays.
+TEST_F(TextLayoutTest, ARightToLeftLineIsCutOnItsLeft) {
+    const std::string hebrew = "הקישו על המסך כדי לשחק";
+    TextStyle style = Style(40, TextAlignH::Right);
+    style.minFontSize = 40;
+    style.wrap = false;
+    style.ellipsis = true;
+    const TextLayoutResult result = layout.Layout(hebrew, 200, 60, style, quads);
+    ASSERT_TRUE(result.cut);
+    const std::vector<std::uint32_t> clusters = ClustersLeftToRight(quads);
+    EXPECT_EQ(clusters.back(), 0u) << "the first letter is kept, at the right";
+    std::vector<char32_t> decoded;
+    Utf8::Decode(hebrew, decoded);
+    EXPECT_EQ(clusters.front(), static_cast<std::uint32_t>(decoded.size())) << "the ellipsis, at the left";
+    EXPECT_TRUE(layout.ShownText().starts_with("הקישו"));
 }
 
 TEST_F(TextLayoutTest, WarmLayoutAllocatesNothing) {
