@@ -221,6 +221,8 @@ int GameApp::RunGame() {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.vsync = !options.noVsync;
+        // A script runs on fixed time steps: its frames stand for no time, so none is waited for.
+        window.paceFrames = options.scriptFile.empty();
         window.iconAsset = "Icons/ringfall-128.png";
         if (!platform.Init(window)) return 1;
     } else {

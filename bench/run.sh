@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Measures the game next to the bare SDL2 + GL ES 3 program of bench/baseline and prints one
-# markdown table of figures and targets. Builds the release preset first when needed.
+# Measures the game next to the bare SDL2 + GL ES 3 program of bench/baseline, in its two forms
+# (clearing only, and drawing one lit mesh with --lit), and prints one markdown table of figures
+# and targets. Every comparison runs the programs side by side, alternating, in one run, so a
+# machine busy with other work slows both alike. Builds the release preset first when needed.
 #
 #   bench/run.sh            the full run (a few minutes)
 #   bench/run.sh --quick    fewer repetitions, for checking the script itself
@@ -29,12 +31,13 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   fi
 fi
 echo "run.sh: building the release targets in $BUILD" >&2
-cmake --build "$BUILD" -j "$(nproc)" --target ringfall ringfall_bench ringfall_baseline ringfall_frameprobe >&2
+cmake --build "$BUILD" -j "$(nproc)" --target ringfall ringfall_bench ringfall_baseline ringfall_frameprobe ringfall-levels >&2
 
 GAME="$BUILD/ringfall"
 BASE="$BUILD/bench/ringfall_baseline"
 BENCH="$BUILD/bench/ringfall_bench"
 PROBE="$BUILD/bench/libringfall_frameprobe.so"
+LEVELS="$BUILD/tools/levels/ringfall-levels"
 WORK="$(mktemp -d /tmp/ringfall-bench.XXXXXX)"
 XVFB_PID=""
 cleanup() {
@@ -121,20 +124,30 @@ run_game_startup() {
   launch "$1" "$2" "$GAME" --scene dev --level 1 --no-vsync --data-dir "$WORK/data-startup" --script "$WORK/startup.txt"
 }
 run_base_startup() { launch "$1" "$2" "$BASE" --no-vsync --frames 330; }
+# The menu a player first meets (the Game scene), against the lit-mesh program's first frame.
+run_menu_startup() { launch "$1" "$2" "$GAME" --scene Game --frames 3 --no-vsync --data-dir "$WORK/data-startup"; }
+run_lit_startup() { launch "$1" "$2" "$BASE" --lit --no-vsync --frames 3; }
 # One unmeasured run of each first: the shader cache and the page cache start warm for both.
 run_game_startup "$WORK/warm-game.txt" "$WORK/warm-game.rss"
 run_base_startup "$WORK/warm-base.txt" "$WORK/warm-base.rss"
+run_menu_startup "$WORK/warm-menu.txt" "$WORK/warm-menu.rss"
+run_lit_startup "$WORK/warm-lit.txt" "$WORK/warm-lit.rss"
 for i in $(seq "$REPS"); do
   run_base_startup "$WORK/start-base$i.txt" "$WORK/start-base$i.rss"
   run_game_startup "$WORK/start-game$i.txt" "$WORK/start-game$i.rss"
   # The same start with SDL's dummy audio driver: what probing for a sound card costs here.
   SDL_AUDIODRIVER=dummy run_game_startup "$WORK/start-quiet$i.txt" "$WORK/start-quiet$i.rss"
+  run_lit_startup "$WORK/start-lit$i.txt" "$WORK/start-lit$i.rss"
+  run_menu_startup "$WORK/start-menu$i.txt" "$WORK/start-menu$i.rss"
 done
 # The first scene loads at the end of the first frame, so the game's second presented frame is
 # the first that shows it; the baseline's first frame is its whole content.
 START_GAME="$(for i in $(seq "$REPS"); do field "$WORK/start-game$i.txt" swap2_s; done | median)"
 START_BASE="$(for i in $(seq "$REPS"); do field "$WORK/start-base$i.txt" swap1_s; done | median)"
 START_QUIET="$(for i in $(seq "$REPS"); do field "$WORK/start-quiet$i.txt" swap2_s; done | median)"
+START_MENU="$(for i in $(seq "$REPS"); do field "$WORK/start-menu$i.txt" swap2_s; done | median)"
+START_LIT="$(for i in $(seq "$REPS"); do field "$WORK/start-lit$i.txt" swap1_s; done | median)"
+MENU_RATIO="$(calc '%.2f' "$START_MENU / $START_LIT")"
 RSS_GAME="$(cat "$WORK"/start-game[0-9]*.rss | median)"
 RSS_BASE="$(cat "$WORK"/start-base[0-9]*.rss | median)"
 START_RATIO="$(calc '%.2f' "$START_GAME / $START_BASE")"
@@ -159,22 +172,53 @@ declare -A FPS
 for mode in xvfb offscreen; do
   for size in 540x960 1080x1920; do
     for i in $(seq "$FPS_REPS"); do
-      # shellcheck disable=SC2046
-      env $(fps_env $mode) LD_PRELOAD="$PROBE" RINGFALL_PROBE_OUT="$WORK/fps-base-$mode-$size-$i.txt" \
-        "$BASE" --no-vsync --size "$size" --frames "$PLAY_FRAMES" > /dev/null 2>&1
+      for lit in "" --lit; do
+        # shellcheck disable=SC2046
+        env $(fps_env $mode) LD_PRELOAD="$PROBE" RINGFALL_PROBE_OUT="$WORK/fps-base$lit-$mode-$size-$i.txt" \
+          "$BASE" $lit --no-vsync --size "$size" --frames "$PLAY_FRAMES" > /dev/null 2>&1
+      done
       # shellcheck disable=SC2046
       env $(fps_env $mode) LD_PRELOAD="$PROBE" RINGFALL_PROBE_OUT="$WORK/fps-game-$mode-$size-$i.txt" \
         RINGFALL_PROBE_WARMUP=90 "$GAME" --scene dev --level 1 --assets "$WORK/assets" --data-dir "$WORK/data-fps" \
         --no-vsync --size "$size" --script "$WORK/fps.txt" > /dev/null 2>&1
     done
-    FPS[$mode-$size-base]="$(for i in $(seq "$FPS_REPS"); do field "$WORK/fps-base-$mode-$size-$i.txt" fps; done | median)"
-    FPS[$mode-$size-game]="$(for i in $(seq "$FPS_REPS"); do field "$WORK/fps-game-$mode-$size-$i.txt" fps; done | median)"
+    for who in base base--lit game; do
+      FPS[$mode-$size-$who]="$(for i in $(seq "$FPS_REPS"); do field "$WORK/fps-$who-$mode-$size-$i.txt" fps; done | median)"
+      FPS[$mode-$size-$who-cpu]="$(for i in $(seq "$FPS_REPS"); do field "$WORK/fps-$who-$mode-$size-$i.txt" cpu_ms_per_frame; done | median)"
+    done
     FPS[$mode-$size-draws]="$(field "$WORK/fps-game-$mode-$size-1.txt" draws_per_frame)"
     FPS[$mode-$size-tris]="$(field "$WORK/fps-game-$mode-$size-1.txt" triangles_per_frame)"
   done
 done
 
-# --- 5. installed size -------------------------------------------------------------------
+# --- 5. overdraw: fragments that pass the depth test, per pixel (Mesa's gallium HUD) ---------
+# The HUD's "samples-passed" query dumps one value a frame (every fragment written, the UI's
+# included); divided by the pixels it is how many times each pixel was shaded. Gallium only.
+echo "run.sh: overdraw" >&2
+hud() {  # hud NAME PROGRAM ARGS...: median samples passed per frame, after the first values
+  local dir="$WORK/hud-$1"; shift
+  mkdir -p "$dir"
+  env DISPLAY=":$DISPLAY_NUM" SDL_VIDEODRIVER=x11 GALLIUM_HUD_VISIBLE=false GALLIUM_HUD=samples-passed \
+    GALLIUM_HUD_DUMP_DIR="$dir" "$@" > /dev/null 2>&1 || true
+  if [ -s "$dir/samples_passed" ]; then tail -n +3 "$dir/samples_passed" | median; else echo nan; fi
+}
+PIXELS=$((540 * 960))
+OVERDRAW_GAME="$(hud game "$GAME" --scene dev --level 1 --assets "$WORK/assets" --data-dir "$WORK/data-fps" --no-vsync --script "$WORK/fps.txt")"
+OVERDRAW_MENU="$(hud menu "$GAME" --scene Game --frames 300 --no-vsync --data-dir "$WORK/data-fps")"
+OVERDRAW_LIT="$(hud lit "$BASE" --lit --no-vsync --frames 1500)"
+
+# --- 6. the level validator on a long clear tower ----------------------------------------
+echo "run.sh: validator" >&2
+jq -c '{levelPlatformTypes, levelColorPresets, levels: [{levelPlatformTypeID: 1, levelPlatformsData: [range(20000) | "0000000000"]}]}' \
+  "$ROOT/assets/Resources/LevelDatabase.json" > "$WORK/tall.json"
+for i in $(seq "$REPS"); do
+  /usr/bin/time -f '%e %M' -o "$WORK/validate$i.time" "$LEVELS" validate "$WORK/tall.json" > "$WORK/validate$i.txt" 2>&1 || true
+done
+VALIDATE_SEC="$(for i in $(seq "$REPS"); do cut -d' ' -f1 "$WORK/validate$i.time"; done | median)"
+VALIDATE_MB="$(for i in $(seq "$REPS"); do cut -d' ' -f2 "$WORK/validate$i.time"; done | median | awk '{ printf "%.1f", $1 / 1024 }')"
+VALIDATE_LINE="$(tail -1 "$WORK/validate1.txt")"
+
+# --- 7. installed size -------------------------------------------------------------------
 strip -o "$WORK/ringfall.stripped" "$GAME"
 BIN_BYTES="$(stat -c %s "$WORK/ringfall.stripped")"
 ASSET_BYTES="$(du -sb "$ROOT/assets" | cut -f1)"
@@ -190,25 +234,35 @@ echo "|---|---|---|---|"
 while IFS=$'\t' read -r name med p99 max allocs rings; do
   [ -n "$name" ] || continue
   short="${name%%/*}"
-  echo "| frame CPU, \`$short\` (headless, $rings rings smashed in the run): median / p99 / max | $(calc '%.3f / %.3f / %.3f ms' "$med, $p99, $max") = $(calc '%.1f %% / %.1f %% / %.1f %%' "100 * $med / $FRAME_MS, 100 * $p99 / $FRAME_MS, 100 * $max / $FRAME_MS") of 8.33 ms | p99 ≤ 3 % | $(verdict "100 * $p99 / $FRAME_MS <= 3") |"
+  echo "| frame CPU, \`$short\` (headless, $rings rings smashed in the run): median / p99 / max | $(calc '%.3f / %.3f / %.3f ms' "$med, $p99, $max") = $(calc '%.1f %% / %.1f %% / %.1f %%' "100 * $med / $FRAME_MS, 100 * $p99 / $FRAME_MS, 100 * $max / $FRAME_MS") of 8.33 ms | p99 ≤ 1.5 % | $(verdict "100 * $p99 / $FRAME_MS <= 1.5") |"
   echo "| heap allocations per frame, \`$short\`, after warm-up | $allocs | 0 | $(verdict "$allocs == 0") |"
 done <<< "$BENCH_ROWS"
 echo "| file calls per frame, steady play (strace, frames $SHORT→$LONG) | $FILE_PER_FRAME (all system calls: $SYSCALLS_PER_FRAME) | 0 | $(verdict "$FILE_PER_FRAME == 0") |"
 echo "| database (SQLite) calls per frame, steady play | $DB_PER_FRAME ($DB_SHORT and $DB_LONG calls in the two whole runs: opening, loading and saving) | 0 | $(verdict "$DB_PER_FRAME == 0") |"
 echo "| process start → first interactive frame (offscreen) | game $(calc '%.0f' "1000 * $START_GAME") ms, baseline $(calc '%.0f' "1000 * $START_BASE") ms: **${START_RATIO}×** | ≤ 1.3× | $(verdict "$START_RATIO <= 1.3") |"
 echo "| the same start with \`SDL_AUDIODRIVER=dummy\` (no sound-card probing) | game $(calc '%.0f' "1000 * $START_QUIET") ms: $(calc '%.2f' "$START_QUIET / $START_BASE")× | (diagnostic) | |"
+echo "| process start → first interactive frame of the menu (\`--scene Game\`, offscreen) against the lit-mesh program's first frame | menu $(calc '%.0f' "1000 * $START_MENU") ms, lit mesh $(calc '%.0f' "1000 * $START_LIT") ms: **${MENU_RATIO}×** | ≤ 1.5× | $(verdict "$MENU_RATIO <= 1.5") |"
 echo "| peak memory, max RSS (offscreen, 330 frames) | game $(calc '%.1f' "$RSS_GAME / 1024") MiB, baseline $(calc '%.1f' "$RSS_BASE / 1024") MiB: **${RSS_RATIO}×** | ≤ 1.5× | $(verdict "$RSS_RATIO <= 1.5") |"
 for mode in xvfb offscreen; do
   for size in 540x960 1080x1920; do
-    g="${FPS[$mode-$size-game]}"; b="${FPS[$mode-$size-base]}"
-    share="$(calc '%.1f' "100 * $g / $b")"
+    g="${FPS[$mode-$size-game]}"; b="${FPS[$mode-$size-base]}"; l="${FPS[$mode-$size-base--lit]}"
+    share="$(calc '%.1f' "100 * $g / $b")"; shareLit="$(calc '%.1f' "100 * $g / $l")"
     label="$([ "$mode" = xvfb ] && echo "Xvfb" || echo "offscreen, each frame finished")"
-    # The target is the window's: an offscreen pbuffer presents nothing, so there the baseline
-    # only clears (thousands of frames a second) and the share says little about play.
-    if [ "$size" = 540x960 ] && [ "$mode" = xvfb ]; then target="≥ 15 %"; result="$(verdict "$share >= 15")"
+    # The targets are the window's: an offscreen pbuffer presents nothing, so there the baseline
+    # only clears (thousands of frames a second) and the shares say little about play.
+    if [ "$size" = 540x960 ] && [ "$mode" = xvfb ]; then
+      target="≥ 30 % of clearing, ≥ 40 % of the lit mesh"; result="$(verdict "$share >= 30 && $shareLit >= 40")"
     elif [ "$mode" = xvfb ]; then target="(reported)"; result=""
     else target="(diagnostic)"; result=""; fi
-    echo "| frames per second while holding, ${size/x/ × } ($label; ${FPS[$mode-$size-draws]} draws, ${FPS[$mode-$size-tris]} triangles a frame) | game $(calc '%.0f' "$g"), baseline $(calc '%.0f' "$b"): **$share %** | $target | $result |"
+    echo "| frames per second while holding, ${size/x/ × } ($label; ${FPS[$mode-$size-draws]} draws, ${FPS[$mode-$size-tris]} triangles a frame) | game $(calc '%.0f' "$g"), clearing $(calc '%.0f' "$b"), lit mesh $(calc '%.0f' "$l"): **$share %** and **$shareLit %** | $target | $result |"
   done
 done
+for size in 540x960 1080x1920; do
+  gc="${FPS[xvfb-$size-game-cpu]}"; lc="${FPS[xvfb-$size-base--lit-cpu]}"; bc="${FPS[xvfb-$size-base-cpu]}"
+  cpuRatio="$(calc '%.1f' "$gc / $lc")"
+  if [ "$size" = 540x960 ]; then target="≤ 5× the lit mesh"; result="$(verdict "$cpuRatio <= 5")"; else target="(reported)"; result=""; fi
+  echo "| CPU per frame, every thread, while holding, ${size/x/ × } (Xvfb) | game $(calc '%.1f' "$gc") ms, lit mesh $(calc '%.1f' "$lc") ms, clearing $(calc '%.1f' "$bc") ms: **${cpuRatio}×** the lit mesh | $target | $result |"
+done
+echo "| overdraw: fragments written per pixel a frame, 540 × 960 (gallium HUD \`samples-passed\`, UI included) | game holding $(calc '%.2f' "$OVERDRAW_GAME / $PIXELS"), menu $(calc '%.2f' "$OVERDRAW_MENU / $PIXELS"), lit mesh $(calc '%.2f' "$OVERDRAW_LIT / $PIXELS") | (reported) | |"
+echo "| level validator, 20 000 clear rings: time, peak memory | $VALIDATE_SEC s, $VALIDATE_MB MB (\"$VALIDATE_LINE\") | < 2 s, < 100 MB | $(verdict "$VALIDATE_SEC < 2 && $VALIDATE_MB < 100") |"
 echo "| installed size: stripped \`ringfall\` + \`assets/\` | $(calc '%.2f' "$BIN_BYTES / 1e6") + $(calc '%.2f' "$ASSET_BYTES / 1e6") = **$SIZE_MB MB** | ≤ 10 MB | $(verdict "$SIZE_MB <= 10") |"

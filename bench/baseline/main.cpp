@@ -1,8 +1,11 @@
 // The bare SDL2 + OpenGL ES 3 program the game is measured against: the same window and
-// context as the game's, presenting cleared frames and nothing else.
+// context as the game's, presenting cleared frames and nothing else; with --lit it also draws
+// one turning lit mesh (a torus of 2 304 triangles across about two thirds of the width) through one shader,
+// the smallest program a player would compare a 3D game with.
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,6 +25,7 @@ struct BaselineOptions {
     bool vsync = true;
     long long maxFrames = -1;  // -1: until the window is closed
     bool report = false;
+    bool lit = false;
 };
 
 const char* HELP =
@@ -28,6 +33,7 @@ const char* HELP =
     "  --size WxH     window size in pixels (default 540x960, portrait)\n"
     "  --no-vsync     present as fast as the driver allows\n"
     "  --frames N     exit after N presented frames\n"
+    "  --lit          also draw a turning lit mesh through one shader\n"
     "  --report       print startup_s (process start to first presented frame) and fps\n"
     "                 (frames after the first over the time they took) when it exits\n"
     "Process start is RINGFALL_BENCH_T0_NS (CLOCK_REALTIME nanoseconds, set by the launcher)\n"
@@ -48,6 +54,8 @@ int Parse(int argc, char** argv, BaselineOptions& o) {
             return 1;
         } else if (arg == "--no-vsync") {
             o.vsync = false;
+        } else if (arg == "--lit") {
+            o.lit = true;
         } else if (arg == "--report") {
             o.report = true;
         } else if (arg == "--size" && hasValue) {
@@ -98,6 +106,117 @@ double SecondsSinceProcessStart() {
     return ClockSec(CLOCK_BOOTTIME) - ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+const char* LIT_VERTEX = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec3 vToEye;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vNormal = mat3(uModel) * aNormal;
+    vToEye = vec3(0.0, 0.0, 3.0) - world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* LIT_FRAGMENT = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vToEye;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 toLight = normalize(vec3(0.4, 0.8, 0.6));
+    float diffuse = max(dot(n, toLight), 0.0);
+    float highlight = pow(max(dot(n, normalize(toLight + normalize(vToEye))), 0.0), 32.0);
+    fragColor = vec4(vec3(0.95, 0.45, 0.3) * (0.3 + 0.7 * diffuse) + vec3(0.5 * highlight), 1.0);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "ringfall_baseline: shader: %s\n", log);
+    }
+    return shader;
+}
+
+// A torus round the z axis: position and normal per vertex, and its triangle indices.
+struct LitMesh {
+    GLuint program = 0, vao = 0, vbo = 0, ibo = 0;
+    GLint model = -1, viewProjection = -1;
+    GLsizei indexCount = 0;
+
+    void Build() {
+        constexpr int RING = 48, TUBE = 24;
+        constexpr float MAJOR = 0.35f, MINOR = 0.15f, TAU = 6.2831853f;
+        std::vector<float> vertices;
+        std::vector<GLuint> indices;
+        for (int i = 0; i <= RING; ++i) {
+            const float u = TAU * static_cast<float>(i) / RING;
+            for (int j = 0; j <= TUBE; ++j) {
+                const float v = TAU * static_cast<float>(j) / TUBE;
+                const float nx = std::cos(v) * std::cos(u), ny = std::cos(v) * std::sin(u), nz = std::sin(v);
+                vertices.insert(vertices.end(), {MAJOR * std::cos(u) + MINOR * nx, MAJOR * std::sin(u) + MINOR * ny,
+                                                 MINOR * nz, nx, ny, nz});
+            }
+        }
+        for (int i = 0; i < RING; ++i)
+            for (int j = 0; j < TUBE; ++j) {
+                const GLuint a = i * (TUBE + 1) + j, b = a + TUBE + 1;
+                indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            }
+        indexCount = static_cast<GLsizei>(indices.size());
+        program = glCreateProgram();
+        glAttachShader(program, Compile(GL_VERTEX_SHADER, LIT_VERTEX));
+        glAttachShader(program, Compile(GL_FRAGMENT_SHADER, LIT_FRAGMENT));
+        glLinkProgram(program);
+        model = glGetUniformLocation(program, "uModel");
+        viewProjection = glGetUniformLocation(program, "uViewProjection");
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    }
+
+    // Column-major matrices: a turn about two axes, and a perspective looking down -z from z = 3.
+    void Draw(long long frame, float aspect) const {
+        const float a = 0.02f * static_cast<float>(frame), b = 0.013f * static_cast<float>(frame);
+        const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        const float turn[16] = {ca, sa * cb, sa * sb, 0, -sa, ca * cb, ca * sb, 0, 0, -sb, cb, 0, 0, 0, 0, 1};
+        const float f = 1.0f / std::tan(0.5f * 0.9f), near = 0.1f, far = 10.0f;
+        const float projection[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + near) / (near - far), -1,
+                                      0, 0, 2 * far * near / (near - far) - 3.0f * (far + near) / (near - far), 3.0f};
+        glUseProgram(program);
+        glUniformMatrix4fv(model, 1, GL_FALSE, turn);
+        glUniformMatrix4fv(viewProjection, 1, GL_FALSE, projection);
+        glBindVertexArray(vao);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +257,8 @@ int main(int argc, char** argv) {
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     glViewport(0, 0, drawableWidth, drawableHeight);
+    LitMesh mesh;
+    if (options.lit) mesh.Build();
 
     long long frames = 0;
     double firstFrameSinceStartSec = 0.0;
@@ -153,6 +274,7 @@ int main(int argc, char** argv) {
         const float shade = static_cast<float>(frames % 256) / 255.0f;
         glClearColor(0.1f, 0.1f + 0.2f * shade, 0.2f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (options.lit) mesh.Draw(frames, static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight));
         SDL_GL_SwapWindow(window);
         lastFrameCounter = SDL_GetPerformanceCounter();
         if (++frames == 1) {

@@ -7,7 +7,11 @@
 //   RINGFALL_PROBE_WARMUP   presented frames left out of the frame rate (default 30)
 //   RINGFALL_PROBE_FINISH   when 1, glFinish before each swap: an offscreen (pbuffer) swap
 //                           presents nothing, so without it no frame is ever rasterized
+//
+// Besides the frame rate it reports the CPU time of the whole process (every thread, the
+// driver's too) per presented frame over the same frames.
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,8 @@ struct ProbeState {
     double firstSwapsSinceStartSec[3] = {-1.0, -1.0, -1.0};
     double warmupEndSec = 0.0;
     double lastSwapSec = 0.0;
+    double warmupEndCpuSec = 0.0;
+    double lastSwapCpuSec = 0.0;
     long long sqliteCalls = 0;
     long long draws = 0;
     long long drawnIndices = 0;
@@ -31,6 +37,19 @@ double MonotonicSec() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// User and system time of every thread of the process so far.
+double ProcessCpuSec() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return sec(usage.ru_utime) + sec(usage.ru_stime);
+}
+
+bool EnvOn(const char* name) {
+    const char* text = std::getenv(name);
+    return text && text[0] == '1';
 }
 
 double SecondsSinceLaunch() {
@@ -65,6 +84,8 @@ __attribute__((destructor)) void WriteReport() {
     std::fprintf(out, "swaps=%lld\n", state.swaps);
     for (int i = 0; i < 3; ++i) std::fprintf(out, "swap%d_s=%.4f\n", i + 1, state.firstSwapsSinceStartSec[i]);
     std::fprintf(out, "fps=%.1f\n", counted > 0 && spanSec > 0.0 ? static_cast<double>(counted) / spanSec : 0.0);
+    std::fprintf(out, "cpu_ms_per_frame=%.3f\n",
+                 counted > 0 ? 1000.0 * (state.lastSwapCpuSec - state.warmupEndCpuSec) / static_cast<double>(counted) : 0.0);
     std::fprintf(out, "sqlite_calls=%lld\n", state.sqliteCalls);
     std::fprintf(out, "draws_per_frame=%.1f\n", state.swaps ? static_cast<double>(state.draws) / state.swaps : 0.0);
     std::fprintf(out, "triangles_per_frame=%.0f\n",
@@ -82,10 +103,7 @@ struct sqlite3_stmt;
 
 void SDL_GL_SwapWindow(SDL_Window* window) {
     static auto real = Next<void (*)(SDL_Window*)>("SDL_GL_SwapWindow");
-    static const bool finish = [] {
-        const char* text = std::getenv("RINGFALL_PROBE_FINISH");
-        return text && text[0] == '1';
-    }();
+    static const bool finish = EnvOn("RINGFALL_PROBE_FINISH");
     if (finish) {
         static auto glFinish = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "glFinish"));
         if (glFinish) glFinish();
@@ -94,8 +112,13 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     const double now = MonotonicSec();
     if (state.swaps < 3) state.firstSwapsSinceStartSec[state.swaps] = SecondsSinceLaunch();
     ++state.swaps;
-    if (state.swaps == Warmup()) state.warmupEndSec = now;
+    const double cpu = ProcessCpuSec();
+    if (state.swaps == Warmup()) {
+        state.warmupEndSec = now;
+        state.warmupEndCpuSec = cpu;
+    }
     state.lastSwapSec = now;
+    state.lastSwapCpuSec = cpu;
 }
 
 // Draw calls, to tell a driver-bound frame from a pixel-bound one.

@@ -13,6 +13,7 @@
 #include "tools/levels/lib/LevelGenerator.h"
 #include "tools/levels/lib/LevelRng.h"
 #include "tools/levels/lib/ObstacleMap.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -161,6 +162,36 @@ TEST(LevelSolverTest, AClearLevelTakesOnePressWithNoTiming) {
     EXPECT_EQ(r.minPresses, 1);
     EXPECT_EQ(r.tightestWindowFrames, FRAMES_PER_TURN);
     ExpectReplayWins(hand, r);
+}
+
+// Length alone changes nothing: a held press wins a clear tower of any height (the replay
+// once gave up after 1200 rings), and the proof's memory grows with the rings, not their square.
+TEST(LevelSolverTest, LongTowersAreProvenInMemoryLinearInTheirLength) {
+    struct Case {
+        const char* what;
+        HandLevel hand;
+        bool needsCombo;
+    };
+    const Case cases[] = {
+        {"1201 clear rings", HandLevel::Clear(10, 1201), false},
+        {"2000 clear rings", HandLevel::Clear(12, 2000), false},
+        {"6000 clear rings", HandLevel::Clear(8, 6000), false},
+        {"a wall a thousand rings down", HandLevel::Clear(12, 1000).Then("111111111111", 2).Then("000000000000", 2000),
+         true},
+    };
+    for (const Case& c : cases) {
+        const size_t rings = c.hand.Get().levelPlatformsData.size();
+        const long before = testsupport::LiveBytes();
+        testsupport::ResetPeakBytes();
+        const LevelReport r = Solve(c.hand);
+        const long peak = testsupport::PeakBytes() - before;
+        EXPECT_TRUE(r.winnable) << c.what << ": cannot pass ring " << r.blockedRing;
+        EXPECT_EQ(r.needsCombo, c.needsCombo) << c.what;
+        if (!c.needsCombo) EXPECT_EQ(r.minPresses, 1) << c.what;
+        ExpectReplayWins(c.hand, r);
+        // A turn of phases and one of tower steps a ring (1.7 KB), and some room.
+        EXPECT_LT(peak, static_cast<long>(rings) * 2500 + (1L << 20)) << c.what << ": " << peak << " bytes";
+    }
 }
 
 TEST(LevelSolverTest, ASingleOpenPartGivesAWindowOfItsSafeArc) {

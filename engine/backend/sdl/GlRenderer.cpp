@@ -176,6 +176,11 @@ struct DrawItem {
     float depth;
 };
 
+// Items of one mesh, material and texture draw as one instanced run.
+bool SameRun(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.texture == b.texture;
+}
+
 struct SpriteRange {
     GLuint texture;
     Color tint;
@@ -264,6 +269,35 @@ std::shared_ptr<Texture2D> MakeSoftDisc() {
     return disc;
 }
 
+// The fixed-function states the frame draws in, one setter each, so that the warm-up sets
+// exactly what the frame does.
+// The view mirrors z (the camera looks along its +Z), so outward faces wind clockwise on screen.
+void UseOpaqueState() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void UseTransparentState() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+// Trails and particles: transparent, seen from both sides.
+void UseEffectsState() { glDisable(GL_CULL_FACE); }
+
+void UseUiState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void AppendPng(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
@@ -277,10 +311,6 @@ struct GlRenderer::Impl {
     bool failed = false;
     bool isSuspended = false;
     bool dropCaches = false;  // low memory arrived while suspended
-    // A software rasterizer (llvmpipe, softpipe) sets up every triangle on the calling thread
-    // and starts its raster threads only at a flush; flushing after each run of instances lets
-    // them draw that run while the next is set up. A tiling GPU would pay for the split passes.
-    bool flushBetweenRuns = false;
     long long frame = 0;
     FrameStats stats;
 
@@ -306,7 +336,11 @@ struct GlRenderer::Impl {
     Material defaultMaterial{"Default"};
     std::shared_ptr<Texture2D> softDisc;
 
-    std::vector<DrawItem> opaque, transparent;
+    std::vector<DrawItem> opaque, transparent, runOrdered;
+    struct Run {
+        size_t first, end;
+    };
+    std::vector<Run> runs;
     std::vector<float> spriteVertices;
     std::vector<std::uint32_t> trailIndices;
     std::vector<std::uint32_t> quadIndices;
@@ -314,12 +348,14 @@ struct GlRenderer::Impl {
     std::vector<std::string> pendingScreenshots;
 
     bool Init();
+    void WarmUp();
     void Release(bool deleteObjects);
     void Render();
     // Which renderers a scene pass draws: all of them in the view, or only the backdrops
     // across the whole window first, when the window is wider than the view.
     enum class ScenePass { View, WindowBackdrop };
     void DrawScene(const Camera& camera, ScenePass pass);
+    void OrderRunsNearFirst();
     void DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera, const glm::mat4& viewProjection);
     void DrawParticles(const Camera& camera, const glm::mat4& viewProjection);
     void DrawTrails(const Camera& camera, const glm::mat4& viewProjection);
@@ -363,9 +399,6 @@ bool GlRenderer::Impl::Init() {
     }
     spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
                       sprite.Uniform("uTexture")};
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string driver = rendererName ? rendererName : "";
-    flushBetweenRuns = driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos;
     instances.Create();
     particleBuffers.Create(false);
     trailBuffers.Create(false);
@@ -373,13 +406,94 @@ bool GlRenderer::Impl::Init() {
     particleQuadCapacity = 0;
     if (!softDisc) softDisc = MakeSoftDisc();
     opaque.reserve(512);
+    runOrdered.reserve(512);
+    runs.reserve(64);
     instances.Reserve(512);
     transparent.reserve(64);
     spriteVertices.reserve(4096);
     trailIndices.reserve(2048);
     ranges.reserve(64);
+    WarmUp();
     ready = true;
     return true;
+}
+
+// A software rasterizer (llvmpipe) builds the machine code of a program for each fixed-function
+// state and kind of texture at the first draw that needs it: about 25 ms of the first frames.
+// One triangle of a few pixels with every program in every state the frame uses, drawn while
+// the window opens and cleared at once, does that before anything is shown. A GPU driver
+// compiles at link time, and there this costs a dozen tiny draws.
+void GlRenderer::Impl::WarmUp() {
+    Mesh triangle("WarmUp");
+    triangle.SetVertices({{-1.0f, -1.0f, 0.5f}, {-0.99f, -1.0f, 0.5f}, {-1.0f, -0.99f, 0.5f}});
+    triangle.SetNormals({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}});
+    triangle.SetUVs({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
+    triangle.SetColors({Color::White(), Color::White(), Color::White()});
+    // Both windings: the frame culls one, and a culled triangle may never reach the shader.
+    triangle.SetTriangles({0, 1, 2, 0, 2, 1});
+    const GlMesh* gpu = meshes.Get(triangle, frame);
+    if (!gpu) return;
+    instances.Clear();
+    instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
+    instances.Upload();
+    // The kinds of texture the frame samples: a repeating one (ball skins), clamped ones of
+    // power-of-two and other sizes (sprites, images), and a glyph page.
+    Texture2D repeating(2, 2, "WarmUpRepeat");
+    repeating.SetWrapMode(TextureWrapMode::Repeat);
+    Texture2D odd(3, 3, "WarmUpOdd");
+    odd.SetWrapMode(TextureWrapMode::Clamp);
+    const GLuint clamped = TextureOr(softDisc.get(), *Texture2D::White());
+    const GLuint repeat = textures.Get(repeating, frame);
+    const GLuint oddSize = textures.Get(odd, frame);
+    GLuint glyphs = 0;
+    glGenTextures(1, &glyphs);
+    glBindTexture(GL_TEXTURE_2D, glyphs);
+    GlTextureCache::SetUpGlyphPage();
+    const std::uint8_t coverage[4] = {255, 255, 255, 255};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+    glActiveTexture(GL_TEXTURE0);
+
+    const glm::mat4 identity(1.0f);
+    auto drawLit = [&](GLuint texture) {
+        for (LitProgram& p : lit) {
+            p.program.Use();
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform1i(p.texture, 0);
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glBindVertexArray(gpu->vao);
+            instances.Point(0);
+            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        }
+    };
+    auto drawSprite = [&](std::initializer_list<GLuint> kinds) {
+        sprite.Use();
+        glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+        glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+        glUniform1i(spriteUniforms.texture, 0);
+        glBindVertexArray(gpu->vao);
+        for (GLuint texture : kinds) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+    };
+    glViewport(0, 0, std::max(1, Screen::width()), std::max(1, Screen::height()));
+    UseOpaqueState();
+    drawLit(clamped);
+    drawLit(repeat);
+    UseTransparentState();
+    drawLit(clamped);
+    UseEffectsState();
+    drawSprite({clamped});
+    UseUiState();
+    drawSprite({clamped, oddSize, glyphs});
+    glBindVertexArray(0);
+    glDeleteTextures(1, &glyphs);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    instances.Clear();
 }
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
@@ -500,9 +614,9 @@ void GlRenderer::Impl::DrawScene(const Camera& camera, ScenePass pass) {
         const DrawItem item{r, mesh, material, material->mainTexture().get(), &model, depth};
         (material->transparent() ? transparent : opaque).push_back(item);
     }
-    // Opaque: fewest state changes (lighting mode, texture, material, mesh), then near to far so
-    // the depth test spares the fragments behind (the tower's rings share one mesh and material).
-    // Transparent: far to near.
+    // Opaque: runs of one mesh, material and texture (each one instanced draw), each near to far,
+    // and the runs by their nearest item, so the depth test spares what lies behind: the ball
+    // before the tower, the tower before the sky. Transparent: far to near.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->unlit() != b.material->unlit()) return a.material->unlit() < b.material->unlit();
         if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
@@ -510,31 +624,39 @@ void GlRenderer::Impl::DrawScene(const Camera& camera, ScenePass pass) {
         if (a.mesh != b.mesh) return a.mesh->id() < b.mesh->id();
         return a.depth < b.depth;
     });
+    OrderRunsNearFirst();
     std::sort(transparent.begin(), transparent.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
-    // The view mirrors z (the camera looks along its +Z), so outward faces wind clockwise on screen.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    UseOpaqueState();
     DrawMeshes(opaque, camera, viewProjection);
-
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    UseTransparentState();
     DrawMeshes(transparent, camera, viewProjection);
-
-    glDisable(GL_CULL_FACE);
+    UseEffectsState();
     if (pass == ScenePass::View) {
         DrawTrails(camera, viewProjection);
         DrawParticles(camera, viewProjection);
     }
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::OrderRunsNearFirst() {
+    runs.clear();
+    for (size_t first = 0, end = 0; first < opaque.size(); first = end) {
+        end = first + 1;
+        while (end < opaque.size() && SameRun(opaque[end], opaque[first])) ++end;
+        runs.push_back({first, end});
+    }
+    // (std::sort: a stable sort would take a buffer from the heap every frame.)
+    std::sort(runs.begin(), runs.end(), [this](const Run& a, const Run& b) {
+        const float da = opaque[a.first].depth, db = opaque[b.first].depth;
+        return da != db ? da < db : a.first < b.first;
+    });
+    runOrdered.clear();
+    for (const Run& run : runs)
+        runOrdered.insert(runOrdered.end(), opaque.begin() + static_cast<long>(run.first),
+                          opaque.begin() + static_cast<long>(run.end));
+    opaque.swap(runOrdered);
 }
 
 void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera,
@@ -568,9 +690,7 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
     for (size_t first = 0, end = 0; first < items.size(); first = end) {
         const DrawItem& item = items[first];
         end = first + 1;
-        while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
-               items[end].texture == item.texture)
-            ++end;
+        while (end < items.size() && SameRun(items[end], item)) ++end;
         const GlMesh* gpu = meshes.Get(*item.mesh, frame);
         if (!gpu) continue;
         const int variant = LitVariant(!item.material->unlit(), item.texture != nullptr);
@@ -605,7 +725,6 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
         glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
         stats.meshDraws += count;
         ++stats.meshBatches;
-        if (flushBetweenRuns) glFlush();
     }
     glBindVertexArray(0);
 }
@@ -735,10 +854,7 @@ void GlRenderer::Impl::DrawUi() {
     const UiDrawList& list = ui->drawList();
     if (list.empty()) return;
 
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UseUiState();
     const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
                                         static_cast<float>(Screen::height()), -1.0f, 1.0f);
     sprite.Use();

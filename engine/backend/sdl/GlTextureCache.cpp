@@ -38,6 +38,18 @@ GLuint GlTextureCache::Get(const Texture2D& texture, long long frame) {
     return e.handle;
 }
 
+void GlTextureCache::SetUpGlyphPage() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Coverage reads as alpha over white, so one shader draws glyphs and images alike.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+}
+
 GLuint GlTextureCache::GlyphPage(const GlyphAtlas& atlas, GlyphAtlas* markable, int page) {
     if (page < 0 || page >= atlas.PageCount()) return 0;
     if (pagesOwner != &atlas) {
@@ -53,15 +65,7 @@ GLuint GlTextureCache::GlyphPage(const GlyphAtlas& atlas, GlyphAtlas* markable, 
     if (fresh) {
         glGenTextures(1, &p.handle);
         glBindTexture(GL_TEXTURE_2D, p.handle);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        // Coverage reads as alpha over white, so one shader draws glyphs and images alike.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        SetUpGlyphPage();
     } else {
         glBindTexture(GL_TEXTURE_2D, p.handle);
     }

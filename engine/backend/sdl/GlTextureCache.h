@@ -19,6 +19,8 @@ public:
     GlTextureCache();
     // 0 for a texture with no pixels.
     GLuint Get(const Texture2D& texture, long long frame);
+    // Sampling parameters of a glyph page, for the texture bound now.
+    static void SetUpGlyphPage();
     // `markable` is the same atlas when the caller may mark its pages uploaded, else null
     // (then a changed page goes up whole).
     GLuint GlyphPage(const GlyphAtlas& atlas, GlyphAtlas* markable, int page);

@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "engine/backend/sdl/FramePacer.h"
 #include "engine/backend/sdl/GlRenderer.h"
 #include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -54,6 +56,7 @@ struct SdlPlatform::Impl {
     SdlWindow window;
     GlRenderer renderer;
     SdlEventPump pump{window, &renderer};
+    std::optional<FramePacer> pacer;
     Runtime* runtime = nullptr;
     bool videoStarted = false;
     bool controllersStarted = false;
@@ -84,6 +87,12 @@ bool SdlPlatform::Init(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         impl->videoStarted = false;
         return false;
+    }
+    if (options.vsync && options.paceFrames) {
+        const int hz = impl->window.refreshRate();
+        impl->pacer.emplace(hz);
+        Log::Info("SdlPlatform: where the display does not wait for its refresh, frames are paced to " +
+                  std::to_string(hz > 0 ? hz : 60) + " Hz" + (hz > 0 ? "" : " (refresh unknown)"));
     }
     impl->runtime = runtime;
     runtime->AddSystem(&impl->pump);
@@ -129,8 +138,19 @@ void SdlPlatform::Shutdown() {
 bool SdlPlatform::initialised() const { return impl->ready; }
 
 void SdlPlatform::Present() {
-    if (!impl->ready || impl->renderer.suspended()) return;
-    impl->window.SwapBuffers();
+    if (!impl->ready) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double swapSec = 0.0;
+    if (!impl->renderer.suspended()) {
+        const Uint64 before = SDL_GetPerformanceCounter();
+        impl->window.SwapBuffers();
+        swapSec = static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency;
+    }
+    if (!impl->pacer) return;
+    // In the background nothing is swapped, and the pacer keeps the idle loop to the refresh too.
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+    const double wait = impl->pacer->AfterPresent(now, swapSec);
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 void SdlPlatform::OnFrameEnd() {

@@ -29,7 +29,8 @@ public:
     void Shutdown();
     bool initialised() const;
 
-    // Shows the drawn frame; skipped while the application is in the background.
+    // Shows the drawn frame (skipped while the application is in the background), then waits
+    // out the rest of the display's refresh where the display itself does not.
     void Present();
     // Phase 9: Present(), when the options ask for it.
     void OnFrameEnd() override;

@@ -130,6 +130,12 @@ void SdlWindow::UpdateScreenSize() {
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) Screen::SetDpi(dpi);
 }
 
+int SdlWindow::refreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!window || SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 std::uint32_t SdlWindow::windowId() const { return window ? SDL_GetWindowID(window) : 0; }
 
 bool SdlWindow::RecreateContext() {

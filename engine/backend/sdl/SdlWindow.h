@@ -33,6 +33,8 @@ public:
     // Hands the drawable size to Screen.
     void UpdateScreenSize();
 
+    // The refresh rate of the window's display in Hz, 0 when the display does not say.
+    int refreshRate() const;
     std::uint32_t windowId() const;
     SDL_Window* handle() const { return window; }
     // True while the context is still the one this window made.

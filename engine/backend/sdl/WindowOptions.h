@@ -15,6 +15,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    // With vsync asked for: where the display gives none (Xvfb, offscreen, a hidden window),
+    // frames are kept to its refresh with SDL's timer. Off for runs on fixed time steps.
+    bool paceFrames = true;
     // Tests and screenshot runs keep the window off the desktop.
     bool hidden = false;
     // Swap at the end of every frame (OnFrameEnd); off, the caller calls Present() itself.

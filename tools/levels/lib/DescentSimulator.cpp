@@ -113,32 +113,40 @@ void DescentSimulator::RunUntil(SimState& state, long long frame) const {
     if (state.frame < frame) state.frame = frame;
 }
 
-SimState DescentSimulator::Play(const std::vector<Press>& plan, long long maxFramesAfter) const {
-    SimState s = Start();
-    for (const Press& press : plan) {
-        if (press.pressFrame <= s.frame) {
-            s.pressDuringDescent = true;  // out of order: a plan must move forward in time
-            return s;
-        }
-        RunUntil(s, press.pressFrame - 1);
-        if (s.outcome != Outcome::Playing) return s;
-        const bool sameFrame = press.releaseFrame == press.pressFrame;
-        Step(s, true, sameFrame);
-        if (s.pressDuringDescent) return s;
-        if (press.releaseFrame == Press::RELEASE_NEVER) {
-            const long long limit = s.frame + maxFramesAfter;
-            while (s.outcome == Outcome::Playing && s.frame < limit) Step(s, false, false);
-            return s;
-        }
-        if (!sameFrame) {
-            RunUntil(s, press.releaseFrame - 1);
-            if (s.outcome != Outcome::Playing) return s;
-            Step(s, false, true);
-        }
+bool DescentSimulator::PlayPress(SimState& s, const Press& press, long long maxFramesAfter) const {
+    if (press.pressFrame <= s.frame) {
+        s.pressDuringDescent = true;  // out of order: a plan must move forward in time
+        return false;
     }
-    // Let the last descent settle.
+    RunUntil(s, press.pressFrame - 1);
+    if (s.outcome != Outcome::Playing) return false;
+    const bool sameFrame = press.releaseFrame == press.pressFrame;
+    Step(s, true, sameFrame);
+    if (s.pressDuringDescent) return false;
+    if (press.releaseFrame == Press::RELEASE_NEVER) {
+        // However long the tower, a held ball ends the run within a few frames a ring.
+        const long long limit = s.frame + maxFramesAfter + HeldDescentFrames(s.head);
+        while (s.outcome == Outcome::Playing && s.frame < limit) Step(s, false, false);
+        return false;
+    }
+    if (!sameFrame) {
+        RunUntil(s, press.releaseFrame - 1);
+        if (s.outcome != Outcome::Playing) return false;
+        Step(s, false, true);
+    }
+    return true;
+}
+
+void DescentSimulator::Settle(SimState& s, long long maxFramesAfter) const {
     const long long limit = s.frame + maxFramesAfter;
     while (s.outcome == Outcome::Playing && !s.Standing() && s.frame < limit) Step(s, false, false);
+}
+
+SimState DescentSimulator::Play(const std::vector<Press>& plan, long long maxFramesAfter) const {
+    SimState s = Start();
+    for (const Press& press : plan)
+        if (!PlayPress(s, press, maxFramesAfter)) return s;
+    Settle(s, maxFramesAfter);
     return s;
 }
 

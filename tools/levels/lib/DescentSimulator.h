@@ -66,6 +66,13 @@ public:
     // Plays a whole plan from the start; stops at the win, at a death, or when the plan is out
     // of presses and the ball stands (or after maxFramesAfter frames without an event).
     SimState Play(const std::vector<Press>& plan, long long maxFramesAfter = 10 * FRAMES_PER_TURN) const;
+    // Play's steps: one press of a plan (false once play stops there: a death, the win, a
+    // press held to the end, a press out of order), and the wait for the last descent.
+    bool PlayPress(SimState& state, const Press& press, long long maxFramesAfter = 10 * FRAMES_PER_TURN) const;
+    void Settle(SimState& state, long long maxFramesAfter = 10 * FRAMES_PER_TURN) const;
+    // The most frames a ball held down from ring `head` runs before it wins or dies: a ring
+    // every descent step, and two more steps for the grace and the last smash.
+    static long long HeldDescentFrames(int head) { return static_cast<long long>(DESCENT_STEP_FRAMES) * (head + 3); }
 
     const ObstacleMap& Map() const { return map; }
     const GameRules& Rules() const { return rules; }

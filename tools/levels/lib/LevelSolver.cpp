@@ -22,8 +22,54 @@ struct Run {
     int start = 0;   // first phase of the run
 };
 
+// Over the rings solved so far (index 0 up): the lowest value of a range, and the last index
+// of a range whose value is at most a bound. Memory linear in the rings, each query log n.
+template <typename T>
+class RangeMinimum {
+public:
+    RangeMinimum(size_t count, T none) : none(none) {
+        while (width < count) width *= 2;
+        tree.assign(2 * width, none);
+    }
+    void Set(size_t index, T value) {
+        size_t i = index + width;
+        tree[i] = value;
+        for (i /= 2; i >= 1; i /= 2) tree[i] = std::min(tree[2 * i], tree[2 * i + 1]);
+    }
+    T Get(size_t index) const { return tree[index + width]; }
+    // The lowest value of [first, last].
+    T Min(size_t first, size_t last) const {
+        T best = none;
+        for (size_t l = first + width, r = last + width + 1; l < r; l /= 2, r /= 2) {
+            if (l & 1) best = std::min(best, tree[l++]);
+            if (r & 1) best = std::min(best, tree[--r]);
+        }
+        return best;
+    }
+    // The last index of [first, last] whose value is at most `bound`, or -1.
+    long long LastAtMost(size_t first, size_t last, T bound) const { return LastAtMost(1, 0, width - 1, first, last, bound); }
+
+private:
+    long long LastAtMost(size_t node, size_t from, size_t to, size_t first, size_t last, T bound) const {
+        if (to < first || from > last || !(tree[node] <= bound)) return -1;
+        if (from == to) return static_cast<long long>(from);
+        const size_t middle = (from + to) / 2;
+        const long long right = LastAtMost(2 * node + 1, middle + 1, to, first, last, bound);
+        return right >= 0 ? right : LastAtMost(2 * node, from, middle, first, last, bound);
+    }
+
+    T none;
+    size_t width = 1;
+    std::vector<T> tree;
+};
+
 // Without the combo a standing ball is safe whatever turns under it, so the state between
 // presses is just the ring under the ball: any press phase can be waited for.
+//
+// A press on ring h smashes m rings for the phases of one widest run; that run's width only
+// shrinks as m grows, so the choices of a ring come as a few steps of m sharing one width
+// (a clear tower gives one step whatever its length). The programme over the rings takes the
+// best of each step from range queries over the rings below: time n log n, memory linear.
 class NoComboTables {
 public:
     NoComboTables(const ObstacleMap& map) : rings(map.Rings()) {
@@ -36,13 +82,12 @@ public:
                 Reach(h, phase) = 1 + (h > 0 ? Reach(h - 1, probe) : 0);
             }
         }
-        best.resize(static_cast<size_t>(rings));
+        firstStep.reserve(static_cast<size_t>(rings) + 1);
         for (int h = 0; h < rings; ++h) {
-            int most = 0;
-            for (int phase = 0; phase < FRAMES_PER_TURN; ++phase) most = std::max(most, Reach(h, phase));
-            best[static_cast<size_t>(h)].assign(static_cast<size_t>(most) + 1, Run{});
-            for (int m = 1; m <= most; ++m) best[static_cast<size_t>(h)][static_cast<size_t>(m)] = WidestRun(h, m);
+            firstStep.push_back(steps.size());
+            AppendSteps(h);
         }
+        firstStep.push_back(steps.size());
         Solve();
     }
 
@@ -51,32 +96,9 @@ public:
     int Robust(int head) const { return robust[Index(head)]; }
     double Effort(int head) const { return effort[Index(head)]; }
     int EasiestChoice(int head) const { return effortChoice[Index(head)]; }
-    const Run& BestRun(int head, int m) const { return best[static_cast<size_t>(head)][static_cast<size_t>(m)]; }
-
-    // The lowest ring some plan reaches from the top, or -1 when the bottom is reached.
-    int LowestReached() const {
-        std::vector<char> reached(static_cast<size_t>(rings) + 1, 0);
-        reached[Index(rings - 1)] = 1;
-        int lowest = rings - 1;
-        for (int h = rings - 1; h >= 0; --h) {
-            if (!reached[Index(h)]) continue;
-            lowest = std::min(lowest, h);
-            for (size_t m = 1; m < best[static_cast<size_t>(h)].size(); ++m) {
-                if (best[static_cast<size_t>(h)][m].length == 0) continue;
-                const int next = h - static_cast<int>(m);
-                if (next < 0) return -1;
-                reached[Index(next)] = 1;
-            }
-        }
-        return lowest;
-    }
-
-private:
-    int& Reach(int h, int phase) { return reach[static_cast<size_t>(h) * FRAMES_PER_TURN + static_cast<size_t>(phase)]; }
-    static size_t Index(int head) { return static_cast<size_t>(head + 1); }
-
-    Run WidestRun(int h, int m) {
-        auto ok = [&](int phase) { return Reach(h, phase % FRAMES_PER_TURN) >= m; };
+    // The widest run of phases at which a press on `head` smashes at least m rings.
+    Run BestRun(int head, int m) const {
+        auto ok = [&](int phase) { return ReachAt(head, phase % FRAMES_PER_TURN) >= m; };
         int firstBad = -1;
         for (int phase = 0; phase < FRAMES_PER_TURN && firstBad < 0; ++phase)
             if (!ok(phase)) firstBad = phase;
@@ -96,6 +118,80 @@ private:
         return widest;
     }
 
+    // The lowest ring some plan reaches from the top, or -1 when the bottom is reached. What
+    // the top reaches is every ring down to the lowest that some reached ring's press gets to.
+    int LowestReached() const {
+        int lowest = rings - 1;
+        int frontier = rings - 1;
+        for (int h = rings - 1; h >= 0 && h >= frontier; --h) {
+            lowest = h;
+            frontier = std::min(frontier, h - Most(h));
+            if (frontier < 0) return -1;
+        }
+        return lowest;
+    }
+
+private:
+    // Presses on one ring smashing up to `upTo` rings (and more than the step before) have
+    // widest runs of `window` phases.
+    struct Step {
+        int upTo;
+        int window;
+    };
+    // A phase's reach and the widest run of phases around it that reach as far.
+    struct PhaseSpan {
+        int reach;
+        int width;
+    };
+
+    int& Reach(int h, int phase) { return reach[static_cast<size_t>(h) * FRAMES_PER_TURN + static_cast<size_t>(phase)]; }
+    int ReachAt(int h, int phase) const {
+        return reach[static_cast<size_t>(h) * FRAMES_PER_TURN + static_cast<size_t>(phase)];
+    }
+    static size_t Index(int head) { return static_cast<size_t>(head + 1); }
+    int Most(int h) const {
+        const size_t end = firstStep[static_cast<size_t>(h) + 1];
+        return end > firstStep[static_cast<size_t>(h)] ? steps[end - 1].upTo : 0;
+    }
+
+    // The steps of ring h: every phase is the lowest reach of the widest run around it (the
+    // turn laid out twice, so runs across phase 0 are whole); the widest run with a reach of
+    // at least m is the widest of those whose own reach is at least m.
+    void AppendSteps(int h) {
+        constexpr int SPAN = 2 * FRAMES_PER_TURN;
+        const int* r = &reach[static_cast<size_t>(h) * FRAMES_PER_TURN];
+        auto at = [r](int i) { return r[i % FRAMES_PER_TURN]; };
+        int left[SPAN], right[SPAN];
+        int stack[SPAN];
+        int top = 0;
+        for (int i = 0; i < SPAN; ++i) {
+            while (top > 0 && at(stack[top - 1]) >= at(i)) --top;
+            left[i] = top > 0 ? stack[top - 1] : -1;
+            stack[top++] = i;
+        }
+        top = 0;
+        for (int i = SPAN - 1; i >= 0; --i) {
+            while (top > 0 && at(stack[top - 1]) >= at(i)) --top;
+            right[i] = top > 0 ? stack[top - 1] : SPAN;
+            stack[top++] = i;
+        }
+        spans.clear();
+        for (int i = 0; i < SPAN; ++i)
+            if (at(i) > 0) spans.push_back({at(i), std::min(FRAMES_PER_TURN, right[i] - left[i] - 1)});
+        // By reach from the highest: the widest run so far serves every m down to the next reach.
+        std::sort(spans.begin(), spans.end(), [](const PhaseSpan& a, const PhaseSpan& b) { return a.reach > b.reach; });
+        const size_t first = steps.size();
+        int widest = 0;
+        for (size_t k = 0; k < spans.size(); ++k) {
+            widest = std::max(widest, spans[k].width);
+            if (k + 1 < spans.size() && spans[k + 1].reach == spans[k].reach) continue;
+            // Equal widths merge into the step of the larger m (pushed first, reversed below).
+            if (steps.size() > first && steps.back().window == widest) continue;
+            steps.push_back({spans[k].reach, widest});
+        }
+        std::reverse(steps.begin() + static_cast<long>(first), steps.end());
+    }
+
     void Solve() {
         const size_t n = static_cast<size_t>(rings) + 1;
         presses.assign(n, INF);
@@ -105,27 +201,58 @@ private:
         presses[0] = 0;
         robust[0] = INF;
         effort[0] = 0.0;
+        RangeMinimum<int> fewest(n, INF);
+        RangeMinimum<int> leastRobust(n, 0);  // holds -robust: its minimum is the most robust
+        RangeMinimum<double> cheapest(n, std::numeric_limits<double>::infinity());
+        fewest.Set(0, 0);
+        leastRobust.Set(0, -INF);
+        cheapest.Set(0, 0.0);
         for (int h = 0; h < rings; ++h) {
             const size_t i = Index(h);
-            for (size_t m = 1; m < best[static_cast<size_t>(h)].size(); ++m) {
-                const int window = best[static_cast<size_t>(h)][m].length;
-                if (window == 0) continue;
-                const size_t next = Index(h - static_cast<int>(m));
-                if (presses[next] >= INF) continue;
-                presses[i] = std::min(presses[i], 1 + presses[next]);
-                const double cost = LevelSolver::PressCost(window) + effort[next];
-                if (cost < effort[i] - 1e-9) {
-                    effort[i] = cost;
-                    effortChoice[i] = static_cast<int>(m);
-                }
-                robust[i] = std::max(robust[i], std::min(window, robust[next]));
+            const size_t begin = firstStep[static_cast<size_t>(h)], end = firstStep[static_cast<size_t>(h) + 1];
+            if (begin == end) continue;
+            // Smashing m rings from h lands on index i - m, for m in 1..Most(h).
+            const size_t most = static_cast<size_t>(steps[end - 1].upTo);
+            const int fewestBelow = fewest.Min(i - most, i - 1);
+            if (fewestBelow >= INF) continue;
+            presses[i] = 1 + fewestBelow;
+            // For m up to a step's end the window is at least the step's: each step's best
+            // over all of those gives the same optimum as every m on its own.
+            double cost = std::numeric_limits<double>::infinity();
+            for (size_t k = begin; k < end; ++k) {
+                const size_t upTo = static_cast<size_t>(steps[k].upTo);
+                robust[i] = std::max(robust[i], std::min(steps[k].window, -leastRobust.Min(i - upTo, i - 1)));
+                cost = std::min(cost, LevelSolver::PressCost(steps[k].window) + cheapest.Min(i - upTo, i - 1));
             }
+            // The easiest choice is the fewest rings among those as cheap as the optimum, give
+            // or take rounding.
+            int lower = 0;
+            for (size_t k = begin; k < end && effortChoice[i] == 0; ++k) {
+                const int upTo = steps[k].upTo;
+                const double bound = cost + 1e-9 - LevelSolver::PressCost(steps[k].window);
+                const long long next = cheapest.LastAtMost(i - static_cast<size_t>(upTo), i - 1 - static_cast<size_t>(lower), bound);
+                if (next >= 0) effortChoice[i] = static_cast<int>(i) - static_cast<int>(next);
+                lower = upTo;
+            }
+            const int m = effortChoice[i];
+            effort[i] = LevelSolver::PressCost(WindowOf(h, m)) + effort[i - static_cast<size_t>(m)];
+            fewest.Set(i, presses[i]);
+            leastRobust.Set(i, -robust[i]);
+            cheapest.Set(i, effort[i]);
         }
+    }
+
+    int WindowOf(int h, int m) const {
+        for (size_t k = firstStep[static_cast<size_t>(h)]; k < firstStep[static_cast<size_t>(h) + 1]; ++k)
+            if (m <= steps[k].upTo) return steps[k].window;
+        return 0;
     }
 
     int rings;
     std::vector<int> reach;
-    std::vector<std::vector<Run>> best;  // [h][m]: the widest run of phases that smash m rings from h
+    std::vector<Step> steps;         // every ring's steps, by m from the smallest
+    std::vector<size_t> firstStep;   // [h]: ring h's first step; [rings]: the end
+    std::vector<PhaseSpan> spans;    // scratch for AppendSteps
     std::vector<int> presses, robust, effortChoice;
     std::vector<double> effort;
 };
@@ -175,6 +302,17 @@ public:
         }
         std::vector<Child> children;
         std::unordered_set<std::uint64_t> seen;
+        // Won children sort first and the first of them ends the search: once there is one,
+        // no other kind is kept (on a long tower there would be one a ring and phase).
+        bool winsOnly = false;
+        auto keepWinsOnceWon = [&](size_t from) {
+            if (winsOnly) return;
+            if (std::none_of(children.begin() + static_cast<long>(from), children.end(),
+                             [](const Child& c) { return c.end.outcome == Outcome::Won; }))
+                return;
+            std::erase_if(children, [](const Child& c) { return c.end.outcome != Outcome::Won; });
+            winsOnly = true;
+        };
         if (!state.isComboEnabled) {
             // Nothing changes while the ball stands with the meter off: every phase can be waited for.
             for (int phase = 0; phase < FRAMES_PER_TURN; ++phase) {
@@ -182,15 +320,19 @@ public:
                 long long press = state.frame + 1;
                 while (press % FRAMES_PER_TURN != phase) ++press;
                 x.frame = press - 1;
-                Expand(x, children, seen);
+                const size_t before = children.size();
+                Expand(x, children, seen, winsOnly);
+                keepWinsOnceWon(before);
             }
         } else {
             SimState wait = state;
             while (wait.isComboEnabled && wait.outcome == Outcome::Playing) {
-                Expand(wait, children, seen);
+                const size_t before = children.size();
+                Expand(wait, children, seen, winsOnly);
+                keepWinsOnceWon(before);
                 sim.Step(wait, false, false);
             }
-            children.push_back({wait, Press{-1, -1}});
+            if (!winsOnly) children.push_back({wait, Press{-1, -1}});
         }
         std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
             if ((a.end.outcome == Outcome::Won) != (b.end.outcome == Outcome::Won)) return a.end.outcome == Outcome::Won;
@@ -220,13 +362,16 @@ private:
 
     static std::uint64_t Key(const SimState& s) {
         const std::uint64_t phase = s.isComboEnabled ? static_cast<std::uint64_t>(s.frame % FRAMES_PER_TURN) + 1 : 0;
-        return (static_cast<std::uint64_t>(s.head & 0xFFFF) << 44) | (phase << 34) |
+        // Bits 44-63 the ring (a million rings), 34-42 the phase, 2-33 the meter, 0-1 its flags.
+        return (static_cast<std::uint64_t>(s.head & 0xFFFFF) << 44) | (phase << 34) |
                (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(s.comboTimer)) << 2) |
                (s.isComboEnabled ? 2u : 0u) | (s.isComboReached ? 1u : 0u);
     }
 
     // Every way one press from this standing state can end (x has run up to the frame before the press).
-    void Expand(const SimState& x, std::vector<Child>& children, std::unordered_set<std::uint64_t>& seen) {
+    // With winsOnly, only the ways that win are kept.
+    void Expand(const SimState& x, std::vector<Child>& children, std::unordered_set<std::uint64_t>& seen,
+                bool winsOnly) {
         --budgetLeft;
         SimState held = x;
         const long long press = x.frame + 1;
@@ -238,7 +383,8 @@ private:
             if (j >= 1) {
                 SimState released = held;
                 sim.Step(released, false, true);
-                if (released.outcome != Outcome::Died && seen.insert(Key(released)).second)
+                const bool wanted = released.outcome == Outcome::Won || (!winsOnly && released.outcome != Outcome::Died);
+                if (wanted && seen.insert(Key(released)).second)
                     children.push_back({released, Press{press, probe}});
                 if (released.outcome == Outcome::Won) break;
             }
@@ -259,12 +405,9 @@ private:
     std::unordered_set<std::uint64_t> failed;
 };
 
-// The widest run of press frames around plan[index] that smash the same rings, found by replay.
-int ReplayWindow(const DescentSimulator& sim, const std::vector<Press>& plan, size_t index) {
-    std::vector<Press> before(plan.begin(), plan.begin() + static_cast<long>(index));
-    SimState standing = sim.Play(before);
-    const SimState target = sim.Play(std::vector<Press>(plan.begin(), plan.begin() + static_cast<long>(index) + 1));
-    const Press& press = plan[index];
+// The widest run of press frames around `press` that smash the same rings: the ball stands as
+// `standing` before it and ends as `target` after it.
+int ReplayWindow(const DescentSimulator& sim, const SimState& standing, const SimState& target, const Press& press) {
     const long long held = press.releaseFrame == Press::RELEASE_NEVER ? -1 : press.releaseFrame - press.pressFrame;
     auto works = [&](long long frame) {
         if (frame <= standing.frame) return false;
@@ -278,7 +421,8 @@ int ReplayWindow(const DescentSimulator& sim, const std::vector<Press>& plan, si
         for (int k = 0; k < 2 * DESCENT_STEP_FRAMES && s.outcome == Outcome::Playing && !s.Standing(); ++k)
             sim.Step(s, false, false);
         if (held < 0) {
-            while (s.outcome == Outcome::Playing && s.frame < frame + 10 * FRAMES_PER_TURN) sim.Step(s, false, false);
+            const long long limit = frame + 10 * FRAMES_PER_TURN + DescentSimulator::HeldDescentFrames(s.head);
+            while (s.outcome == Outcome::Playing && s.frame < limit) sim.Step(s, false, false);
             return s.outcome == Outcome::Won;
         }
         return s.outcome == target.outcome && s.head == target.head;
@@ -288,6 +432,23 @@ int ReplayWindow(const DescentSimulator& sim, const std::vector<Press>& plan, si
     for (long long f = press.pressFrame - 1; width < FRAMES_PER_TURN && works(f); --f) ++width;
     for (long long f = press.pressFrame + 1; width < FRAMES_PER_TURN && works(f); ++f) ++width;
     return width;
+}
+
+// The window of each press of a plan, replaying the plan once from the start.
+std::vector<int> ReplayWindows(const DescentSimulator& sim, const std::vector<Press>& plan) {
+    std::vector<int> windows;
+    windows.reserve(plan.size());
+    SimState played = sim.Start();  // as Play leaves it after the presses so far, unsettled
+    bool stopped = false;
+    for (const Press& press : plan) {
+        SimState standing = played;
+        if (!stopped) sim.Settle(standing);
+        if (!stopped) stopped = !sim.PlayPress(played, press);
+        SimState target = played;
+        if (!stopped) sim.Settle(target);
+        windows.push_back(ReplayWindow(sim, standing, target, press));
+    }
+    return windows;
 }
 
 }  // namespace
@@ -332,8 +493,7 @@ LevelReport LevelSolver::Solve(const game::Level& level) const {
         report.minPresses = static_cast<int>(report.plan.size());
         int tightest = FRAMES_PER_TURN;
         double effort = 0.0;
-        for (size_t i = 0; i < report.plan.size(); ++i) {
-            const int window = ReplayWindow(sim, report.plan, i);
+        for (const int window : ReplayWindows(sim, report.plan)) {
             tightest = std::min(tightest, window);
             effort += PressCost(window);
         }
