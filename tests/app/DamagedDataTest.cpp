@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
+#include "sdk/AnalyticsOutbox.h"
 #include "support/GameProcess.h"
 
 // The real game, headless, on a copy of the assets (and a data folder) where one file is cut
@@ -123,6 +125,17 @@ protected:
             "pref-int lastLevel 2\npref-str selectedLocaleCode fr\npref-float volume 0.5\nwait 1\nquit\n",
             made / "seed");
         ASSERT_EQ(seed.status, 0) << seed.out;
+        // The game's first event and its device id wait for a check on a worker thread, which
+        // a loaded machine may not finish within the seed run: both are made here instead.
+        const std::string dataPath = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath((made / "seed").string());
+        engine::Application::deviceUniqueIdentifier();
+        const bool stored = sdk::AnalyticsOutbox::Shared().Append("seed_event", {}, "seed", {});
+        sdk::AnalyticsOutbox::CloseShared();
+        engine::Application::SetPersistentDataPath(dataPath);
+        ASSERT_TRUE(stored);
+        for (const char* file : {"prefs.db", "analytics.db", "device-id"})
+            ASSERT_GT(fs::file_size(made / "seed" / file), 0u) << file;
         root = made;
     }
     static void TearDownTestSuite() {
