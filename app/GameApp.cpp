@@ -18,6 +18,7 @@
 #include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
 #include "engine/core/DataFolder.h"
+#include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
@@ -193,6 +194,12 @@ bool GameApp::Prepare() {
     else if (!folderMessage.empty())
         Log::Info(folderMessage);
     if (options.seed) Random::InitState(*options.seed);
+    if (const DeviceProfile* device = DeviceProfile::Find(options.device)) {
+        device->Apply();
+        options.windowWidth = device->width;
+        options.windowHeight = device->height;
+        Log::Info("Device: " + device->description);
+    }
     if (!options.safeArea.empty()) {
         const std::optional<ScreenRect> area = ParseSafeArea(options.safeArea);
         if (!area) {
@@ -266,6 +273,7 @@ int GameApp::RunGame() {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.vsync = !options.noVsync;
+        if (const DeviceProfile* device = DeviceProfile::Find(options.device)) window.dpi = device->dpi;
         // A script runs on fixed time steps: its frames stand for no time, so none is waited for.
         window.paceFrames = options.scriptFile.empty();
         window.iconAsset = "Icons/ringfall-128.png";
