@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <unistd.h>
 
 #include "content/DevScene.h"
@@ -41,6 +42,10 @@
 #include "engine/script/ScriptRunner.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/LevelDatabase.h"
+#include "game/gameplay/Monkey.h"
+#include "game/localization/LocaleKeys.h"
+#include "game/localization/LocaleText.h"
+#include "sdk/localization/LocalizationSettings.h"
 #include "sdk/AdvertOverlay.h"
 #include "sdk/Adverts.h"
 #include "sdk/AnalyticsOutbox.h"
@@ -123,12 +128,52 @@ std::function<int(int)> DevSceneLevelLoader() {
     };
 }
 
+KeyCode ScriptKey(const std::string& name) {
+    if (name == "space") return KeyCode::Space;
+    if (name == "enter") return KeyCode::Return;
+    if (name == "back") return KeyCode::Back;
+    return KeyCode::Escape;
+}
+
+// The script's language command: the locale with that code, chosen and remembered as the
+// language button does.
+bool SelectLanguage(const std::string& code) {
+    const std::vector<sdk::Locale>& locales = sdk::LocalizationSettings::AvailableLocales();
+    for (size_t i = 0; i < locales.size(); ++i) {
+        if (game::LocaleText::Lower(locales[i].code()) != game::LocaleText::Lower(code)) continue;
+        sdk::LocalizationSettings::SetSelectedLocale(&locales[i]);
+        PlayerPrefs::SetInt(game::LocaleKeys::SELECTED_LOCALE_INDEX, static_cast<int>(i));
+        PlayerPrefs::Save();
+        return true;
+    }
+    return false;
+}
+
+void PrintLine(const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// The command line that plays a monkey's replay as the monkey played it.
+std::string ReplayCommand(const Options& options, const std::string& replayPath) {
+    std::string command = "ringfall --headless --seed " + std::to_string(*options.seed);
+    if (options.frameDtSec != Options().frameDtSec) command += " --dt " + std::to_string(options.frameDtSec);
+    if (!options.assetsDir.empty()) command += " --assets " + options.assetsDir;
+    if (!options.ads.empty()) command += " --ads " + options.ads;
+    if (!options.language.empty()) command += " --language " + options.language;
+    if (!options.servicesFile.empty()) command += " --services " + options.servicesFile;
+    return command + " --data-dir EMPTY_FOLDER --script " + replayPath;
+}
+
 }  // namespace
 
 GameApp::GameApp(Options o) : options(std::move(o)) {}
 
 bool GameApp::Prepare() {
-    if (options.headless || !options.scriptFile.empty()) Log::SetConsoleToStdout(true);
+    if (options.headless || !options.scriptFile.empty() || options.monkeyEvents > 0) Log::SetConsoleToStdout(true);
+    // A monkey run is always repeatable: without --seed it draws one and names it.
+    if (options.monkeyEvents > 0 && !options.seed) options.seed = std::random_device{}();
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(Application::persistentDataPath(), ec);
@@ -225,9 +270,25 @@ int GameApp::RunGame() {
     // The sample adverts: --ads sets what they do; in the window without a script the player
     // closes them, elsewhere they close by themselves.
     if (const auto outcome = sdk::Adverts::ParseOutcome(options.ads)) sdk::Adverts::SetOutcome(*outcome);
-    sdk::Adverts::SetAutoClose(!windowed || !options.scriptFile.empty());
+    const bool scripted = !options.scriptFile.empty() || options.monkeyEvents > 0;
+    sdk::Adverts::SetAutoClose(!windowed || scripted);
     sdk::AdvertOverlay::Ensure();
-    if (!options.scriptFile.empty()) {
+    // The monkey looks at what each frame left before its next event goes through the runner.
+    std::unique_ptr<game::Monkey> monkey;
+    if (options.monkeyEvents > 0) {
+        game::Monkey::Settings settings;
+        settings.events = options.monkeyEvents;
+        settings.seed = *options.seed;
+        settings.levelCount = static_cast<int>(game::LevelDatabase::LoadFromAsset().levels.size());
+        settings.replayPath = options.monkeyReplay.empty() ? Application::persistentDataPath() + "/monkey-replay.txt"
+                                                           : options.monkeyReplay;
+        settings.replayRun = ReplayCommand(options, settings.replayPath);
+        game::Monkey::Hooks monkeyHooks;
+        monkeyHooks.output = &PrintLine;
+        monkey = std::make_unique<game::Monkey>(std::move(settings), std::move(monkeyHooks));
+        runtime.AddSystem(monkey.get());
+    }
+    if (scripted) {
         ScriptRunner::Hooks hooks;
         hooks.holdForPlay = [](bool down) { Input::SetKey(KeyCode::Space, down); };
         hooks.pointer = [](bool down, float x, float y) {
@@ -251,11 +312,18 @@ int GameApp::RunGame() {
             const glm::vec2 at = FromScreenshotPixel(x, y);
             platformEvents.SimulateTouch(phase, finger, at.x, at.y);
         };
-        hooks.output = [](const std::string& line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
+        hooks.output = &PrintLine;
+        hooks.key = [](const std::string& name, bool down) { Input::SetKey(ScriptKey(name), down); };
+        hooks.language = &SelectLanguage;
+        hooks.objectAt = [](float x, float y) {
+            const GameObject* hit = EventSystem::Raycast({x, static_cast<float>(Screen::height()) - y});
+            return hit ? hit->name() : std::string();
         };
+        hooks.clickCount = [] { return EventSystem::Current() ? EventSystem::Current()->clickCount() : 0; };
+        hooks.lastClicked = [] {
+            return EventSystem::Current() ? EventSystem::Current()->lastClickedName() : std::string();
+        };
+        if (monkey) hooks.nextCommand = [&monkey](ScriptCommand& next) { return monkey->NextCommand(next); };
         runner = std::make_unique<ScriptRunner>(std::move(script), std::move(hooks));
         runtime.AddSystem(runner.get());
     }
@@ -263,11 +331,7 @@ int GameApp::RunGame() {
     std::unique_ptr<game::AutoPlayer> autoPlayer;
     if (options.autoplayLevels > 0) {
         game::AutoPlayer::Hooks hooks;
-        hooks.output = [](const std::string& line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-        };
+        hooks.output = &PrintLine;
         hooks.residentBytes = &ResidentBytes;
         if (options.scene == content::DevScene::SCENE_NAME) hooks.loadLevel = DevSceneLevelLoader();
         autoPlayer = std::make_unique<game::AutoPlayer>(options.autoplayLevels, std::move(hooks), options.level - 1);
@@ -291,7 +355,7 @@ int GameApp::RunGame() {
         }
         // The window runs on the real clock; headless runs on the manual one (--dt).
         double dt = options.frameDtSec;
-        if (windowed && options.scriptFile.empty()) {
+        if (windowed && !scripted) {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
@@ -302,7 +366,10 @@ int GameApp::RunGame() {
         if (lastFrame || (autoPlayer && autoPlayer->Finished())) runtime.Quit();
         ++frames;
     }
+    // A game that stopped before the monkey's last event (a quit, a signal) fails the run.
+    if (monkey) monkey->GameStopped();
     if (runner) runtime.RemoveSystem(runner.get());
+    if (monkey) runtime.RemoveSystem(monkey.get());
     if (autoPlayer) runtime.RemoveSystem(autoPlayer.get());
     runtime.RemoveSystem(&eventSystem);
     runtime.RemoveSystem(&events);
@@ -314,5 +381,6 @@ int GameApp::RunGame() {
     PlayerPrefs::Close();
     sdk::CrashReporter::Shutdown();
     if (!sceneLoaded) return 2;
+    if (monkey) return monkey->ExitStatus();
     return autoPlayer ? autoPlayer->ExitStatus() : 0;
 }

@@ -91,6 +91,14 @@ const OptionRow OPTIONS[] = {
      "let the bot play N levels (win: next level; death: replay),\nprint a line per level and a summary, then exit",
      "--autoplay takes a number of levels from 1",
      [](Options& o, std::string_view v) { return ToInteger(v, o.autoplayLevels) && o.autoplayLevels >= 1; }},
+    {"--monkey", "N",
+     "play N random events (taps, holds, back, pause, background,\nlanguages, shop visits), checking the game's "
+     "invariants every\nframe; the first broken one ends the run with status 1 and a\nreplay script (see "
+     "docs/scripting.md)",
+     "--monkey takes a number of events from 1",
+     [](Options& o, std::string_view v) { return ToInteger(v, o.monkeyEvents) && o.monkeyEvents >= 1; }},
+    {"--monkey-replay", "FILE", "where that replay goes (default monkey-replay.txt in the data\nfolder)", nullptr,
+     [](Options& o, std::string_view v) { return o.monkeyReplay = v, true; }},
     {"--ads", "earned|never|nofill",
      "what the sample adverts do: earn the reward (default),\nnever earn it, or have nothing to show",
      "--ads takes earned, never or nofill",
@@ -135,7 +143,7 @@ std::string Options::HelpText() {
            "Exit status:\n"
            "  0  the game ran and ended (quit, the end of a script, --frames, --autoplay)\n"
            "  1  the game could not run: its files are missing, no window could open, or the\n"
-           "     bot found nothing to play\n"
+           "     bot found nothing to play; or the monkey broke an invariant\n"
            "  2  a bad command line: an unknown option or value, a bad script, an unknown --scene\n";
 }
 
@@ -154,5 +162,6 @@ Options Options::Parse(int argc, char** argv) {
             o.errors.push_back(row->error);
         }
     }
+    if (o.monkeyEvents > 0 && !o.scriptFile.empty()) o.errors.push_back("--monkey plays without --script");
     return o;
 }

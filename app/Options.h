@@ -27,6 +27,8 @@ struct Options {
     std::string scene;     // the scene to start in by name; empty: the first of the build list
     int level = 1;         // the level the development scene plays, 1 = the first
     int autoplayLevels = 0;  // --autoplay N: the bot plays N levels, reports and exits
+    long long monkeyEvents = 0;  // --monkey N: N random events with the invariants checked
+    std::string monkeyReplay;    // where a failing monkey run writes its replay script
 
     std::vector<std::string> errors;
 

@@ -5,6 +5,7 @@
 #include "content/BallSkins.h"
 #include "content/GameplayTemplates.h"
 #include "content/LevelBackdrop.h"
+#include "content/PlatformServicesContent.h"
 #include "content/SharedAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -66,6 +67,8 @@ void GameScene::Build(Scene&) {
     flow->ThankYouPanel = ui.thankYouPanel;
     flow->SpecialSkinPanel = ui.specialSkinMenu;
     flow->Balls = BallSkins::All();
+    // Made once per scene load, so the game-data event goes out once per run.
+    AddSendEventLog(flowObject);
     ui.thankYouPanel->SetActive(false);
     WireFlow(flow, ui);
 }
@@ -76,7 +79,6 @@ void GameScene::WireFlow(game::GameController* flow, const Interface& in) {
     in.retry->onClick.Add(replay);
     in.next->onClick.Add(replay);
     in.reviveAds->onClick.Add(UiKit::Call(flow, &GameController::ReviveAdsButton));
-    in.reviveCoins->onClick.Add(UiKit::Call(flow, &GameController::coinsRevive));
     in.settingsToggle->onClick.Add(UiKit::Call(flow, &GameController::ShowHideBar));
     in.rateUs->onClick.Add(UiKit::Call(flow, &GameController::_onClickRateUs));
     in.rateGreat->onClick.Add(UiKit::Call(flow, &GameController::_onClickGreat));

@@ -6,9 +6,11 @@
 #include "content/ShopContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
+#include "game/ui/ReviveCoinsOffer.h"
 #include "game/ui/UIController.h"
 
 // The Game scene's game-over panel: the plain result card, and over it the revive offer with
@@ -20,6 +22,13 @@ using namespace engine;
 using W = GameWidgets;
 using Icon = UiArt::Icon;
 
+namespace {
+
+// The price the player cannot pay, and the message that says so.
+constexpr Color WARNING{0.87f, 0.12f, 0.16f, 1.0f};
+
+}  // namespace
+
 void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform* root) {
     GameObject* panel = W::Veil("GameOverPanel", root, 0.55f);
     ui->gameOverPanel = panel;
@@ -30,10 +39,10 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
     W::Label("GameOverTitle", card, {0.0f, 390.0f}, {800.0f, 130.0f}, "Game over", 96.0f, W::INK, "gameover.title");
     W::Label("GameOverScoreCaption", card, {0.0f, 250.0f}, {700.0f, 70.0f}, "Score", 52.0f, W::SOFT_INK,
              "gameover.score");
-    ui->resultScoreText = W::Label("ResultScoreText", card, {0.0f, 130.0f}, {700.0f, 180.0f}, "0", 170.0f, W::ACCENT);
+    ui->resultScoreText = W::Label("ResultScoreText", card, {0.0f, 130.0f}, {700.0f, 240.0f}, "0", 170.0f, W::ACCENT);
     W::Label("GameOverBestCaption", card, {0.0f, -30.0f}, {700.0f, 70.0f}, "Best score", 52.0f, W::SOFT_INK,
              "gameover.best");
-    ui->bestScoreText = W::Label("BestScoreText", card, {0.0f, -120.0f}, {700.0f, 110.0f}, "0", 96.0f, W::INK);
+    ui->bestScoreText = W::Label("BestScoreText", card, {0.0f, -120.0f}, {700.0f, 140.0f}, "0", 96.0f, W::INK);
     out.retry = W::PillButton("RetryButton", card, {0.5f, 0.5f}, {0.0f, -350.0f}, {620.0f, 170.0f},
                               {.color = W::GREEN, .icon = Icon::Retry, .text = "Try again", .fontSize = 64.0f,
                                .key = "gameover.retry"});
@@ -60,8 +69,20 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
              "revive.revive");
     UiKit::AddImage(UiKit::Centered("ReviveCoinsIcon", coins, {150.0f, 0.0f}, {86.0f, 86.0f})->gameObject(),
                     CoinSprite(), {});
-    W::Label("ReviveCoinsPrice", coins, {235.0f, 0.0f}, {100.0f, 120.0f},
-             std::to_string(game::GameController::REVIVE_PRICE), 62.0f, Color::White());
+    // Too few coins: the button greys, its price turns red and a tap says why nothing happens.
+    auto* offerCoins = coins->gameObject()->AddComponent<game::ReviveCoinsOffer>();
+    offerCoins->buttonImage = coins->gameObject()->GetComponent<Image>();
+    offerCoins->buttonColor = W::BLUE;
+    offerCoins->unaffordableColor = W::GREY;
+    offerCoins->priceText = W::Label("ReviveCoinsPrice", coins, {235.0f, 0.0f}, {100.0f, 120.0f},
+                                     std::to_string(game::GameController::REVIVE_PRICE), 62.0f, Color::White());
+    offerCoins->priceColor = Color::White();
+    offerCoins->warningColor = WARNING;
+    Text* message = W::Label("ReviveNotEnoughCoins", offer, {0.0f, -392.0f}, {800.0f, 50.0f}, "Not enough coins",
+                             42.0f, WARNING, "shop.not_enough_coins");
+    message->gameObject()->SetActive(false);
+    offerCoins->notEnoughCoins = message->gameObject();
+    out.reviveCoins->onClick.Add(UiKit::Call(offerCoins, &game::ReviveCoinsOffer::Tap));
     ui->extraLifeCoinsBtn = out.reviveCoins->gameObject();
     Button* skip = W::PillButton("SkipButton", offer, {0.5f, 0.5f}, {0.0f, -465.0f}, {380.0f, 120.0f},
                                  {.color = W::GREY, .text = "Skip", .fontSize = 54.0f, .key = "revive.skip"});

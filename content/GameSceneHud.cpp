@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIController.h"
+#include "game/ui/KeyboardTap.h"
 
 // The Game scene's tap-to-play layer and the run's HUD at the top: pause, coins, level
 // progress and the score.
@@ -22,6 +23,7 @@ Transform* GameScene::BuildHud(Interface& out, game::UIController* ui, Transform
     GameObject* tapArea = UiKit::Stretched("TapToPlayButton", tapLayer->transform())->gameObject();
     tapArea->AddComponent<Image>()->SetColor(Color::Clear());
     out.tapToPlay = tapArea->AddComponent<Button>();
+    tapArea->AddComponent<game::KeyboardTap>();
 
     Transform* hud = UiKit::Stretched("Hud", menu)->transform();
     Button* pause = W::RoundButton("PauseButton", hud, {0.0f, 1.0f}, {100.0f, -95.0f}, 130.0f,

@@ -166,9 +166,10 @@ void InitScene::Build(Scene& /*scene*/) {
     BuildSceneLoader();
     BuildMusic();
     // Analytics, the update check and the review caller live for the whole run, like the
-    // loader; so does the consent panel, which asks once, over the splash.
+    // loader; so does the consent panel, which asks once, over the splash. It stays above the
+    // loader's fade: a Close pressed while the Game scene loads behind the fade must reach it.
     AddPlatformServices();
-    AddConsentPanel();
+    AddConsentPanel(FADE_CANVAS_ORDER + 1);
 }
 
 }  // namespace content

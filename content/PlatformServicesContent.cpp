@@ -25,6 +25,8 @@ namespace content {
 
 namespace {
 
+constexpr const char* CONSENT_PANEL_NAME = "ConsentPanel";
+
 // A string-table text: `content` is the English shown until the tables are read.
 Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key,
             float size, glm::vec2 position, glm::vec2 box, const Color& color) {
@@ -68,7 +70,10 @@ void AddPlatformServices() {
 }
 
 GameObject* AddConsentPanel(int sortingOrder) {
-    GameObject* root = GameObject::Create("ConsentPanel");
+    // Init loaded again (the reset) asks again with a fresh panel; the earlier one, kept across
+    // loads, goes, so one Close still closes what the player sees.
+    if (GameObject* earlier = GameObject::Find(CONSENT_PANEL_NAME)) Object::Destroy(earlier);
+    GameObject* root = GameObject::Create(CONSENT_PANEL_NAME);
     game::GDPRScript* script = root->AddComponent<game::GDPRScript>();
 
     GameObject* canvasObject = GameObject::Create("ConsentCanvas", root->transform());

@@ -261,11 +261,14 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     item->_lockIcon = lock->gameObject();
 
     RectTransform* priceRow = UiKit::Rect(prefix + "Price", cell->transform(), {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = {0.0f, 10.0f}, .size = {0.0f, 56.0f}});
+    // The price tag: the coin and the price, or Free for the default ball (always owned, so it
+    // shows only where the owned labels are missing).
+    Transform* priceTag = UiKit::Stretched(prefix + "PriceTag", priceRow->transform())->transform();
     if (skin == 0) {
-        Label(prefix + "FreeText", priceRow->transform(), "Free", 38.0f, Color::White(), "shop.free");
+        Label(prefix + "FreeText", priceTag, "Free", 38.0f, Color::White(), "shop.free");
     } else {
-        UiKit::AddImage(UiKit::Pinned(prefix + "PriceCoin", priceRow->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {40.0f, 40.0f}) ->gameObject(), Coin(), {});
-        RectTransform* priceText = UiKit::Spanning(prefix + "PriceText", priceRow->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
+        UiKit::AddImage(UiKit::Pinned(prefix + "PriceCoin", priceTag, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {40.0f, 40.0f}) ->gameObject(), Coin(), {});
+        RectTransform* priceText = UiKit::Spanning(prefix + "PriceText", priceTag, {0.0f, 0.0f}, {1.0f, 1.0f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
         item->priceText = AddText(priceText->gameObject(), std::to_string(item->BallPrice), 40.0f, GOLD);
     }
 
@@ -275,9 +278,22 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     message->gameObject()->SetActive(false);
     item->notEnughCoin = message;
 
+    // An owned skin shows, in place of its price, that it can be picked, or that it is.
+    Text* ownedText = Label(prefix + "OwnedText", priceRow->transform(), "Select", 34.0f, Color::White(), "shop.select");
+    Text* selectedText =
+        Label(prefix + "SelectedText", priceRow->transform(), "Selected", 34.0f, SELECTED_COLOR, "shop.selected");
+    ownedText->SetWrap(false);
+    selectedText->SetWrap(false);
+    GameObject* owned = ownedText->gameObject();
+    GameObject* selected = selectedText->gameObject();
+    owned->SetActive(false);
+    selected->SetActive(false);
     auto* selection = cell->gameObject()->AddComponent<game::SelectionMark>();
     selection->item = item;
     selection->mark = mark->gameObject();
+    selection->priceTag = priceTag->gameObject();
+    selection->ownedLabel = owned;
+    selection->selectedLabel = selected;
     return item;
 }
 

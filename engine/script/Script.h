@@ -20,6 +20,8 @@ enum class ScriptCommandKind {
     DumpPrefs,   // dump prefs
     Screenshot,  // screenshot FILE
     Quit,        // quit
+    Key,         // key NAME: press a key (space, enter, escape, back) and release it on the next frame
+    Language,    // language CODE: switch to the locale with that code, as the language button would
     Background,  // background: the phone's home button; the game goes to the background
     Foreground,  // foreground: back from the background
     LowMemory,   // low-memory: the system is short of memory
@@ -35,7 +37,7 @@ struct ScriptCommand {
     double number = 0.0;  // seconds, frame count, or the value of pref-int / pref-float
     float x = 0.0f, y = 0.0f;
     std::int64_t finger = 0;  // touch commands
-    std::string key;   // preference key, button name or file
+    std::string key;   // preference key, button name, key name, locale code or file
     std::string text;  // pref-str text
 };
 

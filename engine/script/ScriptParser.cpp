@@ -156,6 +156,15 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
             c.finger = finger;
             c.x = static_cast<float>(x);
             c.y = static_cast<float>(y);
+        } else if (cmd == "key") {
+            c.kind = ScriptCommandKind::Key;
+            if (!need(1) || (w[1] != "space" && w[1] != "enter" && w[1] != "escape" && w[1] != "back"))
+                return fail("key takes space, enter, escape or back");
+            c.key = std::string(w[1]);
+        } else if (cmd == "language") {
+            c.kind = ScriptCommandKind::Language;
+            if (!need(1)) return fail("language takes one locale code");
+            c.key = std::string(w[1]);
         } else if (cmd == "click") {
             c.kind = ScriptCommandKind::Click;
             if (!need(1)) return fail("click takes one object name");
@@ -192,6 +201,53 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
     }
     result.ok = true;
     return result;
+}
+
+namespace {
+
+// Shortest text that reads back as the same value.
+std::string Number(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::string Number(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string ScriptParser::Format(const ScriptCommand& c) {
+    switch (c.kind) {
+        case ScriptCommandKind::Wait: return "wait " + Number(c.number);
+        case ScriptCommandKind::Frames: return "frames " + std::to_string(static_cast<long long>(c.number));
+        case ScriptCommandKind::Press: return "press";
+        case ScriptCommandKind::Release: return "release";
+        case ScriptCommandKind::Tap: return "tap " + Number(c.x) + " " + Number(c.y);
+        case ScriptCommandKind::Click: return "click " + c.key;
+        case ScriptCommandKind::PrefInt: return "pref-int " + c.key + " " + std::to_string(static_cast<long long>(c.number));
+        case ScriptCommandKind::PrefFloat: return "pref-float " + c.key + " " + Number(c.number);
+        case ScriptCommandKind::PrefString: return "pref-str " + c.key + " " + c.text;
+        case ScriptCommandKind::DumpScene: return "dump scene";
+        case ScriptCommandKind::DumpPrefs: return "dump prefs";
+        case ScriptCommandKind::Screenshot: return "screenshot " + c.key;
+        case ScriptCommandKind::Quit: return "quit";
+        case ScriptCommandKind::Key: return "key " + c.key;
+        case ScriptCommandKind::Language: return "language " + c.key;
+        case ScriptCommandKind::Background: return "background";
+        case ScriptCommandKind::Foreground: return "foreground";
+        case ScriptCommandKind::LowMemory: return "low-memory";
+        case ScriptCommandKind::ContextLost: return "context-lost";
+        case ScriptCommandKind::TouchDown:
+            return "touch-down " + std::to_string(c.finger) + " " + Number(c.x) + " " + Number(c.y);
+        case ScriptCommandKind::TouchMove:
+            return "touch-move " + std::to_string(c.finger) + " " + Number(c.x) + " " + Number(c.y);
+        case ScriptCommandKind::TouchUp: return "touch-up " + std::to_string(c.finger);
+    }
+    return "quit";
 }
 
 }  // namespace engine

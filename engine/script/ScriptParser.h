@@ -19,6 +19,9 @@ public:
     };
 
     static Result Parse(std::string_view text);
+    // One command as a script line that Parse reads back as the same command (numbers keep
+    // every bit a float or double has), so generated input can be replayed exactly.
+    static std::string Format(const ScriptCommand& command);
 };
 
 }  // namespace engine

@@ -12,11 +12,14 @@ ScriptRunner::ScriptRunner(Script s, Hooks h) : script(std::move(s)), hooks(std:
 
 void ScriptRunner::OnPlatformEvents() {
     if (finished) return;
-    if (releaseTapNextFrame) {
-        releaseTapNextFrame = false;
-        if (hooks.pointer) hooks.pointer(false, tapX, tapY);
+    if (release != PendingRelease::None) {
+        if (release == PendingRelease::Pointer && hooks.pointer) hooks.pointer(false, tapX, tapY);
+        if (release == PendingRelease::Key && hooks.key) hooks.key(heldKey, false);
+        release = PendingRelease::None;
         return;  // the release gets a frame of its own
     }
+    // The event system handled the release last frame: the click has landed by now, or never will.
+    if (click.pending) CheckClick();
     if (waiting) {
         // At this phase Time still holds the frame that just ended.
         if (framesLeft > 0) --framesLeft;
@@ -28,14 +31,42 @@ void ScriptRunner::OnPlatformEvents() {
 }
 
 void ScriptRunner::RunCommands() {
-    while (!finished && !waiting && !releaseTapNextFrame) {
-        if (next >= script.commands.size()) {
+    ScriptCommand command;
+    while (!finished && !waiting && release == PendingRelease::None) {
+        if (!NextCommand(command)) {
             finished = true;
             Application::Quit();
             return;
         }
-        Execute(script.commands[next++]);
+        Execute(command);
     }
+}
+
+bool ScriptRunner::NextCommand(ScriptCommand& out) {
+    if (next < script.commands.size()) {
+        out = script.commands[next++];
+        return true;
+    }
+    return hooks.nextCommand && hooks.nextCommand(out);
+}
+
+void ScriptRunner::PressPointer(float x, float y) {
+    tapX = x;
+    tapY = y;
+    if (hooks.pointer) hooks.pointer(true, tapX, tapY);
+    release = PendingRelease::Pointer;
+}
+
+void ScriptRunner::CheckClick() {
+    click.pending = false;
+    const bool raised = hooks.clickCount && hooks.clickCount() > click.clicksBefore;
+    if (raised && hooks.lastClicked && hooks.lastClicked() == click.button) return;
+    const std::string where = "script line " + std::to_string(click.line) + ": click " + click.button;
+    if (click.touched == click.button)
+        Log::Error(where + " did not reach the button: it was pressed but raised no click");
+    else
+        Log::Error(where + " did not reach the button: the touch went to " +
+                   (click.touched.empty() ? std::string("nothing") : "'" + click.touched + "'"));
 }
 
 void ScriptRunner::Execute(const ScriptCommand& c) {
@@ -55,10 +86,7 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
             if (hooks.holdForPlay) hooks.holdForPlay(c.kind == ScriptCommandKind::Press);
             break;
         case ScriptCommandKind::Tap:
-            tapX = c.x;
-            tapY = c.y;
-            if (hooks.pointer) hooks.pointer(true, tapX, tapY);
-            releaseTapNextFrame = true;
+            PressPointer(c.x, c.y);
             break;
         case ScriptCommandKind::Click: {
             std::optional<std::pair<float, float>> at = hooks.buttonCenter ? hooks.buttonCenter(c.key) : std::nullopt;
@@ -66,12 +94,24 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
                 Log::Error("script line " + std::to_string(c.line) + ": no active button named '" + c.key + "'");
                 break;
             }
-            tapX = at->first;
-            tapY = at->second;
-            if (hooks.pointer) hooks.pointer(true, tapX, tapY);
-            releaseTapNextFrame = true;
+            // Something above the button (a fade during a load, a panel) may take the touch.
+            click.pending = true;
+            click.line = c.line;
+            click.button = c.key;
+            click.touched = hooks.objectAt ? hooks.objectAt(at->first, at->second) : c.key;
+            click.clicksBefore = hooks.clickCount ? hooks.clickCount() : 0;
+            PressPointer(at->first, at->second);
             break;
         }
+        case ScriptCommandKind::Key:
+            heldKey = c.key;
+            if (hooks.key) hooks.key(heldKey, true);
+            release = PendingRelease::Key;
+            break;
+        case ScriptCommandKind::Language:
+            if (!hooks.language || !hooks.language(c.key))
+                Log::Error("script line " + std::to_string(c.line) + ": no language with the code '" + c.key + "'");
+            break;
         case ScriptCommandKind::PrefInt:
             PlayerPrefs::SetInt(c.key, static_cast<int>(c.number));
             PlayerPrefs::Save();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,19 @@ public:
         std::function<void(TouchPhase, std::int64_t finger, float x, float y)> touch;
         // dump lines (one JSON object each).
         std::function<void(const std::string&)> output;
+        // key: a key by its script name (space, enter, escape, back) down or up.
+        std::function<void(const std::string& name, bool down)> key;
+        // language: switch to the locale with that code; false when there is none.
+        std::function<bool(const std::string& code)> language;
+        // What a click landed on: the name of the topmost UI object at a point (origin top
+        // left, empty when none), the number of clicks controls have raised so far, and the
+        // object name of the last one.
+        std::function<std::string(float x, float y)> objectAt;
+        std::function<std::uint64_t()> clickCount;
+        std::function<std::string()> lastClicked;
+        // Once the script's own commands have run: one more command, or false to end. Lets a
+        // generator (the monkey) play through the runner exactly as its replay script will.
+        std::function<bool(ScriptCommand& next)> nextCommand;
     };
 
     ScriptRunner(Script script, Hooks hooks);
@@ -40,8 +54,22 @@ public:
     bool Finished() const { return finished; }
 
 private:
+    // What the frame after a tap, click or key lets go of.
+    enum class PendingRelease { None, Pointer, Key };
+    // A click whose button must have raised it by the frame after its release.
+    struct ClickCheck {
+        bool pending = false;
+        int line = 0;
+        std::string button;
+        std::string touched;  // the topmost object under the press
+        std::uint64_t clicksBefore = 0;
+    };
+
     void RunCommands();
+    bool NextCommand(ScriptCommand& out);
     void Execute(const ScriptCommand& c);
+    void PressPointer(float x, float y);
+    void CheckClick();
 
     Script script;
     Hooks hooks;
@@ -49,8 +77,10 @@ private:
     long long framesLeft = 0;
     double waitLeftSec = 0.0;
     bool waiting = false;
-    bool releaseTapNextFrame = false;
+    PendingRelease release = PendingRelease::None;
     float tapX = 0.0f, tapY = 0.0f;
+    std::string heldKey;
+    ClickCheck click;
     bool finished = false;
 };
 

@@ -117,7 +117,12 @@ void EventSystem::OnPlatformEvents() {
 
 void EventSystem::OnSceneUnloading() {
     SetFocus(nullptr);
-    pressed.Reset();
+    // A control of the scene going away lets go of the press by itself (its handle empties);
+    // one that survives the load (the consent panel, the loader's) keeps it, so the release
+    // still clicks it.
+    const Selectable* held = pressed.Get();
+    Runtime* runtime = Runtime::Current();
+    if (held && (!runtime || held->gameObject()->scene() != runtime->PersistentScene())) pressed.Reset();
     pointerOverUi = false;
     pressOverUi = false;
 }
@@ -137,7 +142,10 @@ void EventSystem::Release(glm::vec2 position) {
     pressed.Reset();
     if (!s) return;
     s->OnPointerUp();
-    if (HandlerOf(Raycast(position)) == s && s->IsInteractable()) s->OnPointerClick();
+    if (HandlerOf(Raycast(position)) != s || !s->IsInteractable()) return;
+    ++clicks;
+    lastClicked = s->gameObject()->name();
+    s->OnPointerClick();
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {

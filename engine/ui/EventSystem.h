@@ -40,6 +40,10 @@ public:
     bool IsPointerOverGameObject() const { return pointerOverUi; }
     // The control currently held down, or null.
     Selectable* pressedSelectable() const { return pressed.Get(); }
+    // Every click a control has raised so far, and the object name of the last one (kept when
+    // the click destroys it): a scripted click can tell whether its button took it.
+    std::uint64_t clickCount() const { return clicks; }
+    const std::string& lastClickedName() const { return lastClicked; }
 
     // The topmost raycast target under a screen point (pixels, origin bottom left), or null.
     static GameObject* Raycast(glm::vec2 screenPoint);
@@ -76,6 +80,8 @@ private:
 
     Ref<Selectable> pressed;
     Ref<Selectable> focused;
+    std::string lastClicked;
+    std::uint64_t clicks = 0;
     std::uint64_t lastSerial = 0;
     bool pointerOverUi = false;
     bool pressOverUi = false;

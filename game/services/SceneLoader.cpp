@@ -47,6 +47,9 @@ void SetPanelAlpha(Image* panel, float alpha) {
 }  // namespace
 
 void SceneLoader::Awake() {
+    // Init loaded again (the reset) makes a new loader: it takes over, and the earlier one goes
+    // with its fade panels, so loaders do not pile up one per reset.
+    if (instance && instance != this) Object::Destroy(instance->gameObject());
     instance = this;
     SceneManager::DontDestroyOnLoad(gameObject());
     BindMethod("Loading1st", &SceneLoader::Loading1st);

@@ -16,8 +16,15 @@ using namespace engine;
 
 void StoreManager::Update() {
     SelectedBall = PlayerPrefs::GetInt(SELECTED_BALL_PREFS_NAME, 0);
-    for (const Ref<ShopItems>& ref : _shopItems)
-        if (ShopItems* item = ref.Get(); item && item->ItemNo != SelectedBall) item->isSelected = false;
+    for (const Ref<ShopItems>& ref : _shopItems) {
+        ShopItems* item = ref.Get();
+        if (!item) continue;
+        if (item->ItemNo != SelectedBall) item->isSelected = false;
+        // Whatever chose the skin (a purchase, the offer, the random unlock, a failed purchase
+        // falling back to the default), the preview shows it.
+        else if (previewedBall != SelectedBall) item->DisplayImage();
+    }
+    previewedBall = SelectedBall;
     if (lockSpecialSkinBtn) checkSpecialSkinLocked();
 }
 

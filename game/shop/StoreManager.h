@@ -34,7 +34,8 @@ public:
     StoreManager(const StoreManager&) = delete;
     StoreManager& operator=(const StoreManager&) = delete;
 
-    // Every frame: the selection from the store, other items' marks cleared, the special lock.
+    // Every frame: the selection from the store, other items' marks cleared, the preview on
+    // the selected skin, the special lock.
     void Update() override;
 
     // The extra-coins button: a rewarded advert, then SimpleGetCoins.
@@ -53,6 +54,10 @@ public:
     engine::Ref<engine::GameObject> extraCoinButton;
     engine::Ref<engine::GameObject> coinBar;
     engine::Ref<engine::GameObject> lockSpecialSkinBtn;
+
+private:
+    // The skin the preview shows, so it is set again only when the selection changes.
+    int previewedBall = -1;
 };
 
 }  // namespace game

@@ -46,10 +46,9 @@ protected:
     }
 
     static inline fs::path root;
-};
-
-TEST_F(GameFlowRunTest, AWonLevelWithADoubledRewardIsReadBackAfterARestart) {
-    const std::string play = R"(wait 7
+    // From the splash to the first level's win panel: the privacy panel closed, tap to play
+    // and one hold through the 12 free rings.
+    static inline const std::string WIN_FIRST_LEVEL = R"(wait 7
 click ConsentCloseButton
 wait 0.3
 click TapToPlayButton
@@ -57,7 +56,11 @@ press
 wait 1.5
 release
 wait 0.5
-click DoubleCoinsButton
+)";
+};
+
+TEST_F(GameFlowRunTest, AWonLevelWithADoubledRewardIsReadBackAfterARestart) {
+    const std::string play = WIN_FIRST_LEVEL + R"(click DoubleCoinsButton
 wait 5.5
 click NextButton
 wait 1.5
@@ -84,15 +87,7 @@ quit
 }
 
 TEST_F(GameFlowRunTest, NeverEarnedAdvertsLeaveTheRewardAsItWas) {
-    const std::string play = R"(wait 7
-click ConsentCloseButton
-wait 0.3
-click TapToPlayButton
-press
-wait 1.5
-release
-wait 0.5
-click DoubleCoinsButton
+    const std::string play = WIN_FIRST_LEVEL + R"(click DoubleCoinsButton
 wait 5.5
 click NextButton
 wait 1
@@ -105,6 +100,50 @@ quit
     const int coins = PrefsOf(run)["SaveCoin"].get<int>();
     EXPECT_GE(coins, 50);
     EXPECT_LE(coins, 99);
+}
+
+TEST_F(GameFlowRunTest, EveryRunSendsTheGameDataEventOnce) {
+    // Level 1 won, level 2 (all dark) lost and retried: three loads of the Game scene.
+    const std::string play = WIN_FIRST_LEVEL + R"(click NextButton
+wait 1.5
+click TapToPlayButton
+press
+wait 0.5
+release
+wait 6.5
+click RetryButton
+wait 1.5
+quit
+)";
+    const testsupport::GameRun run = Run(play, "analytics");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find("[E]"), std::string::npos) << run.out;
+    const testsupport::GameRun outbox = Run("quit\n", "analytics", "--analytics");
+    ASSERT_EQ(outbox.status, 0) << outbox.out;
+    std::vector<int> levels;
+    for (const Json& event : outbox.dumps) {
+        if (event["name"] != "log_user_game_data") continue;
+        for (const Json& parameter : event["parameters"])
+            if (parameter["name"] == "user_level") levels.push_back(parameter["value"].get<int>());
+    }
+    EXPECT_EQ(levels, (std::vector<int>{0, 1, 1})) << outbox.out;
+}
+
+TEST_F(GameFlowRunTest, SpaceOnTheMainMenuStartsTheRunAsATapWould) {
+    const std::string play = R"(wait 7
+click ConsentCloseButton
+wait 0.3
+key space
+press
+wait 1.5
+release
+wait 0.5
+dump prefs
+quit
+)";
+    const testsupport::GameRun run = Run(play, "space");
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(PrefsOf(run)["lastLevel"], 1) << "the first level was played and won";
 }
 
 TEST_F(GameFlowRunTest, AnUnknownAdsOutcomeIsRefused) {

@@ -78,6 +78,8 @@ $(diff <(echo "$from_help") <(echo "$from_man"))"
 
 cat >"$scratch/script.txt" <<'SCRIPT'
 wait 6
+click ConsentCloseButton
+wait 0.5
 click TapToPlayButton
 press
 wait 1.5

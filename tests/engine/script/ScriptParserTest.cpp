@@ -55,6 +55,10 @@ TEST(ScriptParserTest, ABadLineNamesItsNumberAndRejectsTheWholeScript) {
         {"pref-int k 99999999999", 1, "script line 1: pref-int takes a 32-bit integer"},
         {"dump everything", 1, "script line 1: dump takes 'scene' or 'prefs'"},
         {"click", 1, "script line 1: click takes one object name"},
+        {"key", 1, "script line 1: key takes space, enter, escape or back"},
+        {"key home", 1, "script line 1: key takes space, enter, escape or back"},
+        {"language", 1, "script line 1: language takes one locale code"},
+        {"language fr de", 1, "script line 1: language takes one locale code"},
         {"background now", 1, "script line 1: background takes no arguments"},
         {"background\nbackground", 2, "script line 2: background: the game is in the background already"},
         {"foreground", 1, "script line 1: foreground needs a background before it"},
@@ -108,5 +112,30 @@ TEST(ScriptParserTest, LifeCycleAndTouchCommandsReadWithTheFingerAndWhereItLifts
         EXPECT_EQ(c.finger, expected[i].finger);
         EXPECT_FLOAT_EQ(c.x, expected[i].x);
         EXPECT_FLOAT_EQ(c.y, expected[i].y);
+    }
+}
+
+TEST(ScriptParserTest, FormatWritesLinesThatReadBackAsTheSameCommands) {
+    const auto first = ScriptParser::Parse(
+        "wait 0.1\nframes 7\npress\nrelease\ntap 270.33333 480.125\nclick PauseButton\n"
+        "pref-int SaveCoin -2147483648\npref-float volume 0.3\npref-str code pt-BR  x\ndump scene\ndump prefs\n"
+        "screenshot a.png\nkey enter\nlanguage ar\nbackground\ncontext-lost\nforeground\nlow-memory\n"
+        "touch-down 3 10.5 20\ntouch-move 3 11 21.25\ntouch-up 3\nquit");
+    ASSERT_TRUE(first.ok) << first.error;
+    std::string text;
+    for (const ScriptCommand& c : first.script.commands) text += ScriptParser::Format(c) + "\n";
+    const auto second = ScriptParser::Parse(text);
+    ASSERT_TRUE(second.ok) << second.error << "\n" << text;
+    ASSERT_EQ(second.script.commands.size(), first.script.commands.size());
+    for (size_t i = 0; i < first.script.commands.size(); ++i) {
+        const ScriptCommand& a = first.script.commands[i];
+        const ScriptCommand& b = second.script.commands[i];
+        EXPECT_EQ(a.kind, b.kind) << text;
+        EXPECT_EQ(a.number, b.number) << ScriptParser::Format(a);
+        EXPECT_EQ(a.x, b.x) << ScriptParser::Format(a);
+        EXPECT_EQ(a.y, b.y) << ScriptParser::Format(a);
+        EXPECT_EQ(a.finger, b.finger) << ScriptParser::Format(a);
+        EXPECT_EQ(a.key, b.key) << ScriptParser::Format(a);
+        EXPECT_EQ(a.text, b.text) << ScriptParser::Format(a);
     }
 }

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "ShopFixture.h"
+#include "game/shop/SelectionMark.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -30,6 +32,69 @@ TEST_F(StoreManagerTest, ClearsEveryOtherSelectionMarkEachFrame) {
     Frames(1);
     EXPECT_FALSE(items[1]->isSelected);
     EXPECT_TRUE(items[2]->isSelected);
+}
+
+// The cell of a shop item as the shop draws it: the price tag, "select" and "selected".
+struct Cell {
+    GameObject* priceTag;
+    GameObject* owned;
+    GameObject* selected;
+    // What the cell shows: "price", "select", "selected", or "?" for any other mix.
+    std::string Shows() const {
+        const bool p = priceTag->activeSelf(), o = owned->activeSelf(), s = selected->activeSelf();
+        if (p && !o && !s) return "price";
+        if (!p && o && !s) return "select";
+        if (!p && !o && s) return "selected";
+        return "?";
+    }
+};
+
+TEST_F(StoreManagerTest, ThePreviewAndEveryCellFollowTheSelectionWhateverChoseIt) {
+    ShopItems* items[] = {AddItem(0, 0), AddItem(3, 100), AddItem(5, 300)};
+    std::vector<Cell> cells;
+    for (ShopItems* item : items) {
+        auto* mark = item->gameObject()->AddComponent<SelectionMark>();
+        mark->item = item;
+        Cell cell{GameObject::Create("Tag", item->transform()), GameObject::Create("Owned", item->transform()),
+                  GameObject::Create("Selected", item->transform())};
+        mark->priceTag = cell.priceTag;
+        mark->ownedLabel = cell.owned;
+        mark->selectedLabel = cell.selected;
+        cells.push_back(cell);
+    }
+    auto picture = [](const ShopItems* item) { return item->GetComponent<Image>()->sprite(); };
+    PlayerPrefs::SetInt("SaveCoin", 150);
+    Frames(1);
+    EXPECT_EQ(preview->sprite(), picture(items[0]));
+    EXPECT_EQ(cells[0].Shows(), "selected");
+    EXPECT_EQ(cells[1].Shows(), "price");
+
+    struct Step {
+        ShopItems* pressed;
+        const ShopItems* shown;  // the preview's skin afterwards
+        std::array<const char*, 3> cells;
+    };
+    const Step steps[] = {
+        {items[1], items[1], {"select", "selected", "price"}},  // bought: the preview was left on the old skin
+        {items[0], items[0], {"selected", "select", "price"}},  // an owned skin picked again
+        {items[1], items[1], {"select", "selected", "price"}},
+        {items[2], items[0], {"selected", "select", "price"}},  // too few coins: back to the default ball
+    };
+    for (const Step& step : steps) {
+        step.pressed->BallBuyPrice();
+        Frames(1);
+        EXPECT_EQ(preview->sprite(), picture(step.shown)) << "pressed skin " << step.pressed->ItemNo;
+        for (size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(cells[i].Shows(), step.cells[i]) << "pressed skin " << step.pressed->ItemNo << ", cell " << i;
+    }
+    EXPECT_EQ(Coins(), 50);
+
+    // The special offer or the random unlock writes the selection directly.
+    PlayerPrefs::SetInt("BallNo5", 1);
+    PlayerPrefs::SetInt("SelectedBall", 5);
+    Frames(2);
+    EXPECT_EQ(preview->sprite(), picture(items[2]));
+    EXPECT_EQ(cells[2].Shows(), "selected");
 }
 
 TEST_F(StoreManagerTest, RandomUnlockPicksOnlyLockedItemsEachEquallyOften) {
