@@ -22,7 +22,7 @@
 #include "game/shop/ReturnToShop.h"
 #include "game/shop/SelectionMark.h"
 #include "game/shop/ShopItems.h"
-#include "game/shop/SkinOfferPopup.h"
+#include "game/shop/SpecialSkinPopup.h"
 #include "game/shop/StoreManager.h"
 
 namespace content {
