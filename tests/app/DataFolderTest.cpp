@@ -132,7 +132,7 @@ struct Constraint {
     std::vector<std::string> reasons;  // one of these is named
 };
 
-// What the player saw: level 108 and 7,734 coins lost to a full disk. Now the game
+// A player once lost level 108 and 7,734 coins to a full disk. Now the game
 // plays on from the stored progress with one warning, and it is all there once the folder
 // can be written again.
 TEST_F(DataFolderTest, AFullDiskOrAReadOnlyFolderKeepsTheProgress) {
