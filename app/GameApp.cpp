@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RegularFile.h"
@@ -179,6 +180,12 @@ bool GameApp::Prepare() {
     std::filesystem::create_directories(Application::persistentDataPath(), ec);
     Log::SetLogFile(Application::persistentDataPath() + "/ringfall.log");
     if (options.seed) Random::InitState(*options.seed);
+    if (const DeviceProfile* device = DeviceProfile::Find(options.device)) {
+        device->Apply();
+        options.windowWidth = device->width;
+        options.windowHeight = device->height;
+        Log::Info("Device: " + device->description);
+    }
     if (!options.safeArea.empty()) {
         const std::optional<ScreenRect> area = ParseSafeArea(options.safeArea);
         if (!area) {
@@ -252,6 +259,7 @@ int GameApp::RunGame() {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         window.vsync = !options.noVsync;
+        if (const DeviceProfile* device = DeviceProfile::Find(options.device)) window.dpi = device->dpi;
         // A script runs on fixed time steps: its frames stand for no time, so none is waited for.
         window.paceFrames = options.scriptFile.empty();
         window.iconAsset = "Icons/ringfall-128.png";

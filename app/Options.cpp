@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/core/DeviceProfile.h"
+
 namespace {
 
 bool ToDouble(std::string_view text, double& out) {
@@ -66,6 +68,7 @@ const OptionRow OPTIONS[] = {
              return false;
          o.windowWidth = w;
          o.windowHeight = h;
+         o.sizeGiven = true;
          return true;
      }},
     {"--no-vsync", nullptr, "do not wait for the display between frames", nullptr,
@@ -75,6 +78,14 @@ const OptionRow OPTIONS[] = {
     {"--safe-area", "X,Y,W,H",
      "pretend the screen's safe area is this rectangle (pixels,\norigin bottom left), for checking notched layouts",
      nullptr, [](Options& o, std::string_view v) { return o.safeArea = v, true; }},
+    {"--device", "NAME",
+     "play on a phone's screen: its size, density and safe area\n(phone: 1080x2400 with a camera cutout and a "
+     "gesture bar,\nlow-end: 720x1280, tablet: 1600x2560)",
+     "--device takes one of phone, low-end, tablet",
+     [](Options& o, std::string_view v) {
+         o.device = v;
+         return engine::DeviceProfile::Find(v) != nullptr;
+     }},
     {"--language", "NAME",
      "pretend the device is set to NAME: a language name such as\nArabic, ChineseSimplified or Norwegian, or a code "
      "like he",
@@ -162,6 +173,8 @@ Options Options::Parse(int argc, char** argv) {
             o.errors.push_back(row->error);
         }
     }
+    if (!o.device.empty() && (o.sizeGiven || !o.safeArea.empty()))
+        o.errors.push_back("--device sets the screen's size and safe area: leave out --size and --safe-area");
     if (o.monkeyEvents > 0 && !o.scriptFile.empty()) o.errors.push_back("--monkey plays without --script");
     return o;
 }

@@ -16,9 +16,11 @@ struct Options {
     std::optional<unsigned> seed;
     long long maxFrames = -1;
     std::string safeArea;  // "X,Y,W,H" in screen pixels, origin bottom left
+    std::string device;    // --device NAME: a phone or tablet screen (size, density, safe area)
     std::string language;  // device language override: an enumeration name or a locale code
     int windowWidth = 540;
     int windowHeight = 960;
+    bool sizeGiven = false;  // --size was given
     bool noVsync = false;
     std::string screenshotFile;  // written from the last frame of a --frames run
     bool analytics = false;    // print the analytics outbox and exit

@@ -39,10 +39,10 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
     W::Label("GameOverTitle", card, {0.0f, 390.0f}, {800.0f, 130.0f}, "Game over", 96.0f, W::INK, "gameover.title");
     W::Label("GameOverScoreCaption", card, {0.0f, 250.0f}, {700.0f, 70.0f}, "Score", 52.0f, W::SOFT_INK,
              "gameover.score");
-    ui->resultScoreText = W::Label("ResultScoreText", card, {0.0f, 130.0f}, {700.0f, 180.0f}, "0", 170.0f, W::ACCENT);
+    ui->resultScoreText = W::Label("ResultScoreText", card, {0.0f, 130.0f}, {700.0f, 240.0f}, "0", 170.0f, W::ACCENT);
     W::Label("GameOverBestCaption", card, {0.0f, -30.0f}, {700.0f, 70.0f}, "Best score", 52.0f, W::SOFT_INK,
              "gameover.best");
-    ui->bestScoreText = W::Label("BestScoreText", card, {0.0f, -120.0f}, {700.0f, 110.0f}, "0", 96.0f, W::INK);
+    ui->bestScoreText = W::Label("BestScoreText", card, {0.0f, -120.0f}, {700.0f, 140.0f}, "0", 96.0f, W::INK);
     out.retry = W::PillButton("RetryButton", card, {0.5f, 0.5f}, {0.0f, -350.0f}, {620.0f, 170.0f},
                               {.color = W::GREEN, .icon = Icon::Retry, .text = "Try again", .fontSize = 64.0f,
                                .key = "gameover.retry"});

@@ -26,14 +26,14 @@ void GameScene::BuildWin(Interface& out, game::UIController* ui, Transform* root
                     UiArt::IconSprite(Icon::Star), {.color = W::GOLD});
     W::Label("WinTitle", card, {0.0f, 400.0f}, {820.0f, 130.0f}, "Level complete!", 88.0f, W::ACCENT, "win.title");
     W::Label("WinScoreCaption", card, {0.0f, 280.0f}, {700.0f, 70.0f}, "Score", 52.0f, W::SOFT_INK, "win.score");
-    ui->levelText = W::Label("WinScoreText", card, {0.0f, 170.0f}, {700.0f, 150.0f}, "0", 140.0f, W::INK);
+    ui->levelText = W::Label("WinScoreText", card, {0.0f, 170.0f}, {700.0f, 200.0f}, "0", 140.0f, W::INK);
     W::Label("WinRewardCaption", card, {0.0f, 40.0f}, {700.0f, 70.0f}, "Reward", 52.0f, W::SOFT_INK, "win.reward");
     RectTransform* reward = UiKit::Centered("WinReward", card, {0.0f, -70.0f}, {520.0f, 140.0f});
     UiKit::AddImage(reward->gameObject(), UiArt::Pill(), {.color = Color(1.0f, 0.93f, 0.7f, 1.0f)});
     UiKit::AddImage(UiKit::Centered("WinRewardCoin", reward->transform(), {-150.0f, 0.0f}, {100.0f, 100.0f})
                         ->gameObject(),
                     CoinSprite(), {});
-    ui->coinText = W::Label("CoinText", reward->transform(), {50.0f, 0.0f}, {300.0f, 130.0f}, "0", 100.0f,
+    ui->coinText = W::Label("CoinText", reward->transform(), {50.0f, 0.0f}, {300.0f, 140.0f}, "0", 100.0f,
                             Color(0.85f, 0.55f, 0.05f, 1.0f));
     Button* doubleCoins = W::PillButton("DoubleCoinsButton", card, {0.5f, 0.5f}, {0.0f, -250.0f}, {560.0f, 160.0f},
                                         {.color = W::ORANGE, .icon = Icon::Video, .text = "x2", .fontSize = 70.0f,

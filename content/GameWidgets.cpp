@@ -25,7 +25,10 @@ Text* GameWidgets::Label(const std::string& name, Transform* parent, glm::vec2 p
 
 GameObject* GameWidgets::Veil(const std::string& name, Transform* parent, float alpha) {
     GameObject* veil = UiKit::Stretched(name, parent)->gameObject();
-    veil->AddComponent<Image>()->SetColor(Color(SHADE.r, SHADE.g, SHADE.b, alpha));
+    Image* shade = veil->AddComponent<Image>();
+    shade->SetColor(Color(SHADE.r, SHADE.g, SHADE.b, alpha));
+    // Drawn under the camera cutout and the bars too, while the panel keeps out of them.
+    shade->SetCoversScreen(true);
     return veil;
 }
 

@@ -300,7 +300,8 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
 void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     RectTransform* shop = UiKit::Stretched("StoreMenu", parent->transform());
     out.storeMenu = shop->gameObject();
-    UiKit::AddImage(out.storeMenu, nullptr, {.color = PANEL_BACKGROUND, .takesTouches = true});  // takes the touches meant for what lies behind
+    // Takes the touches meant for what lies behind; drawn under the cutout and the bars too.
+    UiKit::AddImage(out.storeMenu, nullptr, {.color = PANEL_BACKGROUND, .takesTouches = true})->SetCoversScreen(true);
     auto* store = out.storeMenu->AddComponent<game::StoreManager>();
     out.storeManager = store;
     Transform* root = shop->transform();
@@ -405,7 +406,8 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     RectTransform* panel = UiKit::Stretched("SpecialSkinMenu", parent->transform());
     GameObject* menu = panel->gameObject();
     menu->SetActive(false);  // closed until something opens it: opening draws a skin
-    UiKit::AddImage(menu, nullptr, {.color = Color(0.0f, 0.0f, 0.0f, 0.75f), .takesTouches = true});
+    UiKit::AddImage(menu, nullptr, {.color = Color(0.0f, 0.0f, 0.0f, 0.75f), .takesTouches = true})
+        ->SetCoversScreen(true);
     auto* popup = menu->AddComponent<game::SpecialSkinPopup>();
     out.specialSkinMenu = menu;
     out.specialSkinPopup = popup;

@@ -17,16 +17,6 @@ case "$ARCH" in
 esac
 shift
 
-# The libraries the game links and the GL driver its render tests draw with, for the target.
-# They mirror the host's list in setup.sh; the headers-only and architecture-free packages
-# (nlohmann-json, glm, fonts) and the host's tools come from there. libstb-dev is per
-# architecture although it is mostly headers: its library is built for each.
-TARGET_PACKAGES=(
-  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libopenal-dev libbullet-dev libsqlite3-dev libfreetype-dev libfontconfig-dev
-  libfribidi-dev libcurl4-openssl-dev libstb-dev libgtest-dev libgmock-dev
-)
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
@@ -35,9 +25,25 @@ if ! dpkg --print-foreign-architectures | grep -qx "$ARCH"; then
   $SUDO apt-get update -qq
 fi
 
+# The host's packages first (the native build is what the cross-built runs are compared with).
 ./scripts/setup.sh release >/dev/null
+
+# The target's libraries are the host's, read from setup.sh's list: every library package that
+# is built per architecture (libstb-dev too, although it is mostly headers), for the target.
+# Architecture-free ones (nlohmann-json, glm, fonts) and the host's tools serve both as they are.
+mapfile -t HOST_PACKAGES < <(sed -n '/^PACKAGES=(/,/^)/p' scripts/setup.sh | sed '1d;$d' | tr -s ' ' '\n' | grep -v '^$')
+TARGET_PACKAGES=()
+for p in "${HOST_PACKAGES[@]}"; do
+  case "$p" in
+    libclang-rt-dev | libbenchmark-dev) continue ;;  # the host compiler's runtime; benchmarks stay native
+    lib*) ;;
+    *) continue ;;
+  esac
+  [ "$(dpkg-query -W -f='${Architecture}' "$p" 2>/dev/null)" = all ] && continue
+  TARGET_PACKAGES+=("$p:$ARCH")
+done
 source scripts/packages.sh
-install_missing "crossbuild-essential-$ARCH" qemu-user-static "${TARGET_PACKAGES[@]/%/:$ARCH}"
+install_missing "crossbuild-essential-$ARCH" qemu-user-static "${TARGET_PACKAGES[@]}"
 
 BUILD="build/cross-$ARCH"
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$ARCH.cmake" \

@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiKit.h"
@@ -82,8 +83,13 @@ void AdvertOverlay::Awake() {
 }
 
 void AdvertOverlay::LateUpdate() {
-    if (GameObject* strip = banner.Get(); strip && strip->activeSelf() != Adverts::IsBannerVisible())
-        strip->SetActive(Adverts::IsBannerVisible());
+    if (GameObject* strip = banner.Get()) {
+        if (strip->activeSelf() != Adverts::IsBannerVisible()) strip->SetActive(Adverts::IsBannerVisible());
+        // The banner sits on the safe area's foot, above a gesture or navigation bar.
+        const float pixelsPerUnit = RectTransform::PlacementOf(gameObject()).scale.y;
+        if (pixelsPerUnit > 0.0f)
+            RectTransform::Of(strip)->SetAnchoredPosition({0.0f, Screen::safeArea().y / pixelsPerUnit});
+    }
     if (Adverts::IsInterstitialShowing()) {
         const bool closable = Adverts::CanCloseInterstitial();
         Show(Shown::Interstitial, closable ? 0 : 1, closable);

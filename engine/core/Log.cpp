@@ -1,7 +1,6 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <mutex>
 
 #include "engine/core/LogFile.h"
@@ -12,7 +11,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;  // worker threads (web requests) may log too
-    bool toStdout = false;
+    std::unique_ptr<LogOutput> console = LogOutput::Console(false);
     bool consoleEnabled = true;
     LogFile file;
     int nextId = 1;
@@ -75,13 +74,8 @@ void Log::Write(LogLevel level, std::string_view raw) {
     std::vector<Sink> sinks;
     {
         std::lock_guard lock(s.mutex);
-        const char letter = LevelLetter(level);
-        if (s.consoleEnabled) {
-            std::FILE* out = s.toStdout ? stdout : stderr;
-            std::fprintf(out, "[%c] %.*s\n", letter, static_cast<int>(text.size()), text.data());
-            std::fflush(out);
-        }
-        s.file.Append(letter, text);
+        if (s.consoleEnabled) s.console->Write(level, text);
+        s.file.Write(level, text);
         if (s.sinks.empty()) return;
         sinks.reserve(s.sinks.size());
         for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
@@ -92,7 +86,7 @@ void Log::Write(LogLevel level, std::string_view raw) {
 
 void Log::SetConsoleToStdout(bool toStdout) {
     std::lock_guard lock(State().mutex);
-    State().toStdout = toStdout;
+    State().console = LogOutput::Console(toStdout);
 }
 
 void Log::SetConsoleEnabled(bool enabled) {

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "engine/core/LogFile.h"
+#include "engine/core/LogOutput.h"
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
-
-// The engine's log: plain lines at three levels. Every line goes to each sink;
-// the default sink writes "[I] text", "[W] text" or "[E] text" to stderr. Control
+// The engine's log: plain lines at three levels. Every line goes to the platform's console
+// (LogOutput::Console: "[I] text" on stderr on the desktop), the log file and each sink. Control
 // characters in the text are written escaped ("\n", "\x1b"), so one event is one line.
 // The console gets exactly "[I] text" (scripts and tests compare it); the log file gets
 // each line with its time stamp in front.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Log.h"
 #include "engine/core/RegularFile.h"
 
 namespace engine {
@@ -45,11 +46,11 @@ void LogFile::SetAside() {
     std::rename(path.c_str(), PreviousPath(path).c_str());
 }
 
-void LogFile::Append(char levelLetter, std::string_view text) {
+void LogFile::Write(LogLevel level, std::string_view text) {
     if (fd < 0) return;
     std::string line = TimeStamp();
     line += " [";
-    line.push_back(levelLetter);
+    line.push_back(Log::LevelLetter(level));
     line += "] ";
     line += text;
     line.push_back('\n');

@@ -4,17 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LogOutput.h"
+
 namespace engine {
 
 // The log kept in the data folder: each line stamped with the time (UTC, to the millisecond),
 // "2026-12-25T13:55:01.123Z [I] text", and the file kept small: when a line would take it
 // past its size, it becomes <file>.1 (replacing the one before) and a new file starts.
-class LogFile {
+class LogFile : public LogOutput {
 public:
     static constexpr std::uint64_t DEFAULT_MAX_BYTES = 1024 * 1024;
 
     LogFile() = default;
-    ~LogFile();
+    ~LogFile() override;
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
 
@@ -24,7 +26,7 @@ public:
     void Close();
     bool IsOpen() const { return fd >= 0; }
 
-    void Append(char levelLetter, std::string_view text);
+    void Write(LogLevel level, std::string_view text) override;
 
     static std::string TimeStamp();
     static std::string PreviousPath(const std::string& path) { return path + ".1"; }

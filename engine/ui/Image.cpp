@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -45,7 +46,8 @@ glm::vec2 Image::SpriteUv(float s, float t) { return {s, 1.0f - t}; }
 void Image::Populate(const RectPlacement& placement, UiBuildContext& context) {
     const Color color = DrawColor(context.groupAlpha);
     if (color.a <= 0.0f) return;
-    Rect area = placement.OnScreen();
+    Rect area = screenCover ? Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}
+                            : placement.OnScreen();
     if (area.width <= 0.0f || area.height <= 0.0f) return;
     const Sprite* sprite = spriteRef.get();
 

@@ -45,6 +45,11 @@ public:
     // proportions (simple and filled images with a sprite).
     bool preserveAspect() const { return keepAspect; }
     void SetPreserveAspect(bool value) { keepAspect = value; }
+    // A backdrop (a panel's veil): drawn over the whole screen whatever its rectangle, so it
+    // reaches under a camera cutout and a gesture bar that its panel keeps out of. Touches
+    // still land only in the rectangle.
+    bool coversScreen() const { return screenCover; }
+    void SetCoversScreen(bool value) { screenCover = value; }
     // Sizes the rectangle to the sprite's pixels (at 100 pixels per unit, one pixel per unit).
     void SetNativeSize();
 
@@ -66,6 +71,7 @@ private:
     float amount = 1.0f;
     bool clockwise = true;
     bool keepAspect = false;
+    bool screenCover = false;
 };
 
 }  // namespace engine

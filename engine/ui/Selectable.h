@@ -12,7 +12,8 @@ class Graphic;
 struct ColorBlock {
     Color normalColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
-    Color selectedColor{0.72f, 0.84f, 1.0f, 1.0f};  // focused by a game controller or the arrow keys
+    // Focused by a game controller or the arrow keys: lighter (the drawn colour is clamped at 1).
+    Color selectedColor{1.35f, 1.35f, 1.35f, 1.0f};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
     float colorMultiplier = 1.0f;
 };

@@ -1,8 +1,5 @@
 #include "engine/web/WebRequest.h"
 
-#include <curl/curl.h>
-
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/Application.h"
-#include "engine/web/CurlLibrary.h"
+#include "engine/web/HttpTransport.h"
 #include "engine/web/MainThreadQueue.h"
 
 namespace engine {
@@ -52,17 +49,6 @@ Workers& TheWorkers() {
     return workers;
 }
 
-std::size_t CollectBody(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* out = static_cast<std::string*>(user);
-    const std::size_t n = size * count;
-    // Returning less than given makes libcurl end the transfer with a write error.
-    if (out->size() + n > WebRequest::MAX_BODY_BYTES) return 0;
-    out->append(data, n);
-    return n;
-}
-
-int KeepGoing(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return TheWorkers().stopping ? 1 : 0; }
-
 bool IsWebAddress(const std::string& url) {
     auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
     if (!startsWith("https://") && !startsWith("http://")) return false;
@@ -72,56 +58,30 @@ bool IsWebAddress(const std::string& url) {
 }
 
 WebRequest::Outcome Perform(const WebRequest::Job& job, const std::string& userAgent) {
-    WebRequest::Outcome out;
-    // Loaded here, on the worker, so the game's start never waits for libcurl.
-    const CurlLibrary* lib = CurlLibrary::Shared();
-    if (!lib) {
-        out.error = "libcurl is not available";
-        return out;
-    }
-    void* curl = lib->easyInit();
-    if (!curl) {
-        out.error = "could not start a transfer";
-        return out;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    const long timeoutMs = std::max(1L, static_cast<long>(job.timeoutSec * 1000.0f));
-    lib->easySetopt(curl, CURLOPT_URL, job.url.c_str());
-    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
-    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-    lib->easySetopt(curl, CURLOPT_WRITEDATA, &out.body);
-    lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
-    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, KeepGoing);
-    lib->easySetopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    void* headers = nullptr;
-    if (job.post) {
-        lib->easySetopt(curl, CURLOPT_POST, 1L);
-        lib->easySetopt(curl, CURLOPT_POSTFIELDS, job.body.data());
-        lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-        headers = lib->slistAppend(headers, ("Content-Type: " + job.contentType).c_str());
-        lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
-    }
+    HttpTransport::Exchange exchange;
+    exchange.url = job.url;
+    exchange.post = job.post;
+    exchange.body = job.body;
+    exchange.contentType = job.contentType;
+    exchange.timeoutSec = job.timeoutSec;
+    exchange.userAgent = userAgent;
+    exchange.maxBodyBytes = WebRequest::MAX_BODY_BYTES;
+    HttpTransport::Answer answer = HttpTransport::Platform().Send(exchange, TheWorkers().stopping);
 
-    const int code = lib->easyPerform(curl);
-    if (code != CURLE_OK) {
+    WebRequest::Outcome out;
+    out.error = std::move(answer.error);
+    if (!answer.answered) {
         out.result = WebRequest::Result::ConnectionError;
-        out.error = errorBuffer[0] ? errorBuffer : lib->easyStrerror(code);
-        out.body.clear();
-    } else {
-        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &out.status);
-        if (out.status >= 200 && out.status < 300) {
-            out.result = WebRequest::Result::Success;
-        } else {
-            out.result = WebRequest::Result::ProtocolError;
-            out.error = "HTTP error " + std::to_string(out.status);
-        }
+        return out;
     }
-    if (headers) lib->slistFreeAll(headers);
-    lib->easyCleanup(curl);
+    out.status = answer.status;
+    out.body = std::move(answer.body);
+    if (out.status >= 200 && out.status < 300) {
+        out.result = WebRequest::Result::Success;
+    } else {
+        out.result = WebRequest::Result::ProtocolError;
+        out.error = "HTTP error " + std::to_string(out.status);
+    }
     return out;
 }
 

@@ -28,7 +28,7 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "bin");
         fs::create_directories(root / "data");
-        fs::copy_file(RINGFALL_BINARY, root / "bin/ringfall");
+        fs::copy_file(RINGFALL_GAME_FILE, root / "bin/ringfall");
         std::ofstream(root / "data/service-settings.json") << R"({"countryLookup": {"enabled": false}})";
         std::ofstream(root / "script.txt") << "frames 3\nquit\n";
     }
@@ -36,7 +36,9 @@ protected:
 
     // Windowed where the test pass allows it (offscreen), so "before a window opens" is seen.
     ProcessRun Play(const std::string& extra = "") {
-        return testsupport::RunCommand((root / "bin/ringfall").string() + " --data-dir " + (root / "data").string() +
+        // Cross-built, the copy runs through the emulator.
+        const std::string emulator = RINGFALL_EMULATOR;
+        return testsupport::RunCommand((emulator.empty() ? "" : emulator + " ") + (root / "bin/ringfall").string() + " --data-dir " + (root / "data").string() +
                                        " --script " + (root / "script.txt").string() + " " + extra + " 2>&1");
     }
 

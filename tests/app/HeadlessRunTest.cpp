@@ -52,3 +52,25 @@ TEST(HeadlessRunTest, HelpListsTheOptions) {
     for (const char* option : {"--headless", "--script", "--data-dir", "--dt", "--seed"})
         EXPECT_NE(out.find(option), std::string::npos) << option;
 }
+
+TEST(HeadlessRunTest, DeviceProfilesSetTheScreenAndBadOnesStopTheStart) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ringfall-device-" + std::to_string(::getpid()));
+    const struct {
+        const char* args;
+        int status;
+        const char* line;
+    } cases[] = {
+        {"--device phone", 0, "[I] Device: 1080 x 2400 phone, 420 dpi, camera cutout in the status bar, gesture bar"},
+        {"--device tablet", 0, "[I] Device: 1600 x 2560 tablet, 320 dpi, status bar, gesture bar"},
+        {"--device nokia", 2, "--device takes one of phone, low-end, tablet"},
+        {"--device phone --size 600x900", 2, "--device sets the screen's size and safe area"},
+        {"--device low-end --safe-area 0,0,100,100", 2, "--device sets the screen's size and safe area"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const testsupport::GameRun run = testsupport::RunGame("frames 1\nquit\n", dir / "data", c.args);
+        EXPECT_EQ(run.status, c.status) << run.out;
+        EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -32,10 +32,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    testsupport::GameRun Run(const std::string& script, const std::string& name, bool headless = true) {
+    testsupport::GameRun Run(const std::string& script, const std::string& name, bool headless = true,
+                             const std::string& args = "") {
         testsupport::GameCommand game;
         game.headless = headless;
-        return testsupport::RunGameWith(game, script, root / name, "--seed 5");
+        return testsupport::RunGameWith(game, script, root / name, "--seed 5 " + args);
     }
 
     fs::path root;
@@ -67,8 +68,9 @@ TEST_F(LifeCycleRunTest, ALostContextAndLowMemoryRedrawTheSamePicture) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path png = root / (std::string(c.name) + ".png");
+        // Tenth-second frames: the same picture with few frames to draw (under an emulator too).
         const testsupport::GameRun run =
-            Run(MENU + c.before + "screenshot " + png.string() + "\nframes 1\nquit\n", c.name, false);
+            Run(MENU + c.before + "screenshot " + png.string() + "\nframes 1\nquit\n", c.name, false, "--dt 0.1");
         ASSERT_EQ(run.status, 0) << run.out;
         const std::string bytes = FileBytes(png);
         ASSERT_FALSE(bytes.empty()) << run.out;

@@ -63,7 +63,7 @@ check_tree() {
   # The manual page names every option --help lists, and only those, and the exit statuses.
   local man="$scratch/man.txt"
   gzip -dc "$prefix/share/man/man6/ringfall.6.gz" | sed 's/\\-/-/g' >"$man"
-  "$prefix/bin/ringfall" --help >"$scratch/help.txt"
+  ${RINGFALL_EMULATOR:-} "$prefix/bin/ringfall" --help >"$scratch/help.txt"
   local from_help from_man
   from_help="$(grep -oE -- '--[a-z][a-z-]*' "$scratch/help.txt" | sort -u)"
   from_man="$(grep -E '^\.(B|BI|BR) --' "$man" | grep -oE -- '--[a-z][a-z-]*' | head -n 100 | sort -u)"
@@ -94,7 +94,8 @@ play() {
   local game="$1" data="$scratch/data-$RANDOM"
   mkdir -p "$data"
   echo '{"countryLookup": {"enabled": false}}' >"$data/service-settings.json"
-  local run=("$game" --headless --seed 3 --data-dir "$data" --script "$scratch/script.txt")
+  # Cross-built, the game runs through the emulator RINGFALL_EMULATOR names (qemu-user).
+  local run=(${RINGFALL_EMULATOR:-} "$game" --headless --seed 3 --data-dir "$data" --script "$scratch/script.txt")
   local hide='mount --bind "$0" "$1" && { [ ! -d "$2" ] || mount --bind "$0" "$2"; } && shift 2 && cd / && exec "$@"'
   mkdir -p "$scratch/empty"
   local unshare_args=(-m)

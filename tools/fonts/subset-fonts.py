@@ -86,7 +86,8 @@ def cut(source: pathlib.Path, number: int, text: str, target: pathlib.Path) -> N
     options.notdef_outline = True
     options.hinting = False
     options.desubroutinize = True
-    font = TTFont(str(source), fontNumber=number, lazy=False)
+    # The source's own timestamp is kept, so cutting again with the same characters changes nothing.
+    font = TTFont(str(source), fontNumber=number, lazy=False, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)

@@ -18,6 +18,12 @@ std::string& RootStorage() {
     return root;
 }
 
+// An Android package has no folder to start from: there the root is empty and the path is
+// the package entry's own ("Resources/LevelDatabase.json").
+std::string FullPath(const std::string& relativePath) {
+    return RootStorage().empty() ? relativePath : RootStorage() + "/" + relativePath;
+}
+
 // A stream over the asset, or null with `error` set. On the desktop the file is opened and
 // checked by RegularFile first, so a FIFO or a device in the assets folder never blocks the
 // read; inside an Android package (a relative root) SDL reads the package's own entries.
@@ -54,7 +60,7 @@ std::string Assets::ExecutableDir() {
 
 bool Assets::Exists(const std::string& relativePath) {
     if (relativePath.find("..") != std::string::npos) return false;
-    const std::string full = RootStorage() + "/" + relativePath;
+    const std::string full = FullPath(relativePath);
 #ifdef __ANDROID__
     if (!full.empty() && full[0] != '/') {
         SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
@@ -70,7 +76,7 @@ bool Assets::Exists(const std::string& relativePath) {
 FileRead Assets::Read(const std::string& relativePath) {
     if (relativePath.find("..") != std::string::npos) return FileRead::Refused("outside the assets folder");
     std::string error;
-    SDL_RWops* rw = OpenAsset(RootStorage() + "/" + relativePath, error);
+    SDL_RWops* rw = OpenAsset(FullPath(relativePath), error);
     if (!rw) return FileRead::Refused(error, error == RegularFile::NOT_FOUND);
     FileRead read = RegularFile::ReadAll(
         [rw](std::uint8_t* into, std::size_t size) { return SDL_RWread(rw, into, 1, size); }, SDL_RWsize(rw),

@@ -53,6 +53,7 @@ bool SdlWindow::Open(const WindowOptions& options) {
     }
     isFullscreen = options.fullscreen;
     vsync = options.vsync;
+    fixedDpi = options.dpi;
     if (!options.iconAsset.empty()) SetIcon(options.iconAsset);
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -125,6 +126,10 @@ void SdlWindow::UpdateScreenSize() {
     int w = 0, h = 0;
     DrawableSize(w, h);
     if (w > 0 && h > 0) Screen::SetSize(w, h);
+    if (fixedDpi > 0.0f) {
+        Screen::SetDpi(fixedDpi);
+        return;
+    }
     float dpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) Screen::SetDpi(dpi);

@@ -51,6 +51,7 @@ private:
     void* context = nullptr;
     bool isFullscreen = false;
     bool vsync = true;
+    float fixedDpi = 0.0f;  // a device profile's density, kept over the display's
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;
+    // The density the game sees; 0: the display's own.
+    float dpi = 0.0f;
     // With vsync asked for: where the display gives none (Xvfb, offscreen, a hidden window),
     // frames are kept to its refresh with SDL's timer. Off for runs on fixed time steps.
     bool paceFrames = true;

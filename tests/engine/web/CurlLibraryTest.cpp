@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/web/CurlLibrary.h"
+#include "engine/backend/desktop/CurlLibrary.h"
 #include "engine/web/LocalHttpServer.h"
 #include "engine/web/MainThreadQueue.h"
 #include "engine/web/WebRequest.h"

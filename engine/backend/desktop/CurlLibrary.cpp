@@ -1,4 +1,4 @@
-#include "engine/web/CurlLibrary.h"
+#include "engine/backend/desktop/CurlLibrary.h"
 
 #include <curl/curl.h>
 #include <dlfcn.h>

@@ -8,7 +8,7 @@ namespace engine {
 // libcurl, opened at run time on the first request (on a worker thread), so the dozens of
 // libraries it brings (TLS, Kerberos, LDAP, SSH...) are not loaded while the game starts.
 // The members are libcurl's own entry points; the codes and options libcurl declares as
-// enums travel as int, handles and lists as void*. Only WebRequest.cpp calls them.
+// enums travel as int, handles and lists as void*. Only CurlHttpTransport.cpp calls them.
 class CurlLibrary {
 public:
     static constexpr const char* DEFAULT_FILE = "libcurl.so.4";
