@@ -10,6 +10,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Object.h"
 #include "engine/script/Script.h"
+#include "sdk/ConsentForm.h"
 
 namespace engine {
 class GameObject;
@@ -39,8 +40,10 @@ public:
     // A recovery (the stuck check) starts at this share of the events, and always at the end.
     static constexpr double RECOVERY_CHANCE = 0.01;
     // Buttons that lead back to play without spending coins, in the order recovery taps them:
-    // overlays and dialogs first, tap-to-play last.
+    // overlays and dialogs first (the consent SDK's form takes an answer, not a back), tap-to-play
+    // last.
     static constexpr const char* RECOVERY_BUTTONS[] = {
+        sdk::ConsentForm::DO_NOT_CONSENT_BUTTON,
         "AdCloseButton",   "ConsentCloseButton",  "PrivacyOkButton",        "ExitNoButton",
         "ResetCancelButton", "RateNoThanksButton", "ThankYouAwesomeButton", "SpecialSkinCloseButton",
         "ResumeButton",    "ShopCloseButton",     "SettingsCloseButton",    "SkipButton",
