@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/DeviceProfile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -172,13 +173,26 @@ std::string ReplayCommand(const Options& options, const std::string& replayPath)
 GameApp::GameApp(Options o) : options(std::move(o)) {}
 
 bool GameApp::Prepare() {
+    // A file that reaches the size limit (ulimit -f) fails its write like a full disk instead
+    // of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (options.headless || !options.scriptFile.empty() || options.monkeyEvents > 0) Log::SetConsoleToStdout(true);
     // A monkey run is always repeatable: without --seed it draws one and names it.
     if (options.monkeyEvents > 0 && !options.seed) options.seed = std::random_device{}();
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(Application::persistentDataPath(), ec);
+    // Before the log file: a second game on the folder must not touch the first one's files.
+    std::string folderMessage;
+    const DataFolder::Claim claim = dataFolder.Acquire(Application::persistentDataPath(), folderMessage);
+    if (claim == DataFolder::Claim::Busy) {
+        std::fprintf(stderr, "ringfall: %s\n", folderMessage.c_str());
+        prepareStatus = 1;
+        return false;
+    }
     Log::SetLogFile(Application::persistentDataPath() + "/ringfall.log");
+    if (claim == DataFolder::Claim::Failed)
+        Log::Warning(folderMessage);
+    else if (!folderMessage.empty())
+        Log::Info(folderMessage);
     if (options.seed) Random::InitState(*options.seed);
     if (const DeviceProfile* device = DeviceProfile::Find(options.device)) {
         device->Apply();
@@ -210,7 +224,7 @@ bool GameApp::Prepare() {
 }
 
 int GameApp::Run() {
-    if (!Prepare()) return 2;
+    if (!Prepare()) return prepareStatus;
     if (!FindAssets(options.assetsDir)) return 1;
     if (!options.servicesFile.empty()) sdk::ServiceSettings::SetOverrideFile(options.servicesFile);
     if (options.analytics) {

@@ -53,8 +53,9 @@ const OptionRow OPTIONS[] = {
          o.seed = seed;
          return true;
      }},
-    {"--data-dir", "DIR", "keep saved state in DIR (default $XDG_DATA_HOME/ringfall)", nullptr,
-     [](Options& o, std::string_view v) { return o.dataDir = v, true; }},
+    {"--data-dir", "DIR", "keep saved state in DIR (default $XDG_DATA_HOME/ringfall); one\nrunning game per folder",
+     "--data-dir takes a folder, not an empty text",
+     [](Options& o, std::string_view v) { return o.dataDir = v, !v.empty(); }},
     {"--assets", "DIR",
      "read the game's files from DIR (default: share/ringfall beside\nthe program, else PREFIX/share/ringfall for "
      "PREFIX/bin)",
@@ -153,8 +154,9 @@ std::string Options::HelpText() {
            "\n"
            "Exit status:\n"
            "  0  the game ran and ended (quit, the end of a script, --frames, --autoplay)\n"
-           "  1  the game could not run: its files are missing, no window could open, or the\n"
-           "     bot found nothing to play; or the monkey broke an invariant\n"
+           "  1  the game could not run: its files are missing, no window could open, another\n"
+           "     running game uses the same data folder, or the bot found nothing to play; or\n"
+           "     the monkey broke an invariant\n"
            "  2  a bad command line: an unknown option or value, a bad script, an unknown --scene\n";
 }
 

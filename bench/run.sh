@@ -219,8 +219,14 @@ VALIDATE_MB="$(for i in $(seq "$REPS"); do cut -d' ' -f2 "$WORK/validate$i.time"
 VALIDATE_LINE="$(tail -1 "$WORK/validate1.txt")"
 
 # --- 7. installed size -------------------------------------------------------------------
+# The game is a thin program around libringfall.so (as a phone loads libmain.so): both count.
 strip -o "$WORK/ringfall.stripped" "$GAME"
 BIN_BYTES="$(stat -c %s "$WORK/ringfall.stripped")"
+for lib in "$BUILD"/libringfall.so; do
+  [ -f "$lib" ] || continue
+  strip -o "$WORK/lib.stripped" "$lib"
+  BIN_BYTES=$(( BIN_BYTES + $(stat -c %s "$WORK/lib.stripped") ))
+done
 ASSET_BYTES="$(du -sb "$ROOT/assets" | cut -f1)"
 SIZE_MB="$(calc '%.2f' "($BIN_BYTES + $ASSET_BYTES) / 1e6")"
 
@@ -265,4 +271,4 @@ for size in 540x960 1080x1920; do
 done
 echo "| overdraw: fragments written per pixel a frame, 540 × 960 (gallium HUD \`samples-passed\`, UI included) | game holding $(calc '%.2f' "$OVERDRAW_GAME / $PIXELS"), menu $(calc '%.2f' "$OVERDRAW_MENU / $PIXELS"), lit mesh $(calc '%.2f' "$OVERDRAW_LIT / $PIXELS") | (reported) | |"
 echo "| level validator, 20 000 clear rings: time, peak memory | $VALIDATE_SEC s, $VALIDATE_MB MB (\"$VALIDATE_LINE\") | < 2 s, < 100 MB | $(verdict "$VALIDATE_SEC < 2 && $VALIDATE_MB < 100") |"
-echo "| installed size: stripped \`ringfall\` + \`assets/\` | $(calc '%.2f' "$BIN_BYTES / 1e6") + $(calc '%.2f' "$ASSET_BYTES / 1e6") = **$SIZE_MB MB** | ≤ 10 MB | $(verdict "$SIZE_MB <= 10") |"
+echo "| installed size: stripped \`ringfall\` and \`libringfall.so\` + \`assets/\` | $(calc '%.2f' "$BIN_BYTES / 1e6") + $(calc '%.2f' "$ASSET_BYTES / 1e6") = **$SIZE_MB MB** | ≤ 10 MB | $(verdict "$SIZE_MB <= 10") |"

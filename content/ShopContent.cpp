@@ -22,7 +22,7 @@
 #include "game/shop/ReturnToShop.h"
 #include "game/shop/SelectionMark.h"
 #include "game/shop/ShopItems.h"
-#include "game/shop/SkinOfferPopup.h"
+#include "game/shop/SpecialSkinPopup.h"
 #include "game/shop/StoreManager.h"
 
 namespace content {
@@ -314,7 +314,7 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     Transform* closeRect = out.closeButton->transform();
     UiKit::AddImage(UiKit::Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(), {});
     // Clear of the close button on the left and the coin bar on the right.
-    AddText(UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {400.0f, 120.0f})
+    AddText(UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {360.0f, 120.0f})
                 ->gameObject(),
             "Shop", 84.0f, Color::White(), true, "shop.title");
     RectTransform* bar = UiKit::Pinned("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f}, {300.0f, 100.0f});

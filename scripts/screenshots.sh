@@ -30,6 +30,9 @@ mkdir -p "$OUT"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# The game library beside the program, not the one its build tree names: a copied build
+# compares as the build it was.
+export LD_LIBRARY_PATH="$(dirname "$BIN")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 cp -r "$ROOT/assets" "$WORK/easy-assets"
 jq '.levels[0].levelPlatformsData |= map("00000000")' "$ROOT/assets/Resources/LevelDatabase.json" \

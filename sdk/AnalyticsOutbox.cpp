@@ -11,6 +11,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/SqliteFile.h"
 
 namespace sdk {
 
@@ -24,6 +25,8 @@ struct AnalyticsOutbox::Database {
 namespace {
 
 using Json = nlohmann::json;
+
+constexpr const char* HOLDING = "holding new events in memory, trying again at the next event";
 
 constexpr const char* SCHEMA =
     "PRAGMA journal_mode=WAL;"
@@ -63,16 +66,26 @@ void AnalyticsOutbox::CloseShared() { SharedInstance().Close(); }
 
 AnalyticsOutbox::~AnalyticsOutbox() { Close(); }
 
-bool AnalyticsOutbox::OpenFile(const std::string& path) {
-    auto opened = std::make_unique<Database>();
-    int rc = sqlite3_open_v2(path.c_str(), &opened->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(opened->handle, 1000);
-        rc = sqlite3_exec(opened->handle, SCHEMA, nullptr, nullptr, nullptr);
+int AnalyticsOutbox::OpenFile(const std::string& path, std::string& reason) {
+    int rc = SQLITE_OK;
+    // The second way keeps the WAL index in memory, for a full disk where the -shm file
+    // cannot grow; a damaged file fails both ways.
+    for (const char* locking : {"", "PRAGMA locking_mode=EXCLUSIVE;"}) {
+        auto opened = std::make_unique<Database>();
+        rc = sqlite3_open_v2(path.c_str(), &opened->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(opened->handle, 1);
+            sqlite3_busy_timeout(opened->handle, 1000);
+            rc = sqlite3_exec(opened->handle, (std::string(locking) + SCHEMA).c_str(), nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) {
+            database = std::move(opened);
+            return rc;
+        }
+        reason = engine::SqliteFile::Reason(opened->handle, rc, path);
+        if (engine::SqliteFile::IsDamage(rc)) return rc;
     }
-    if (rc != SQLITE_OK) return false;
-    database = std::move(opened);
-    return true;
+    return rc;
 }
 
 bool AnalyticsOutbox::Open(const std::string& dataDir) {
@@ -81,50 +94,75 @@ bool AnalyticsOutbox::Open(const std::string& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::string path = dataDir + "/" + FILE_NAME;
-    if (OpenFile(path)) return true;
-    // Keep a damaged outbox for inspection and start a fresh one, rather than lose every later event.
-    const std::string aside = path + ".damaged";
-    std::filesystem::rename(path, aside, ec);
-    std::filesystem::remove(path + "-wal", ec);
-    std::filesystem::remove(path + "-shm", ec);
-    engine::Log::Error("AnalyticsOutbox: " + path + " could not be opened; moved aside to " + aside);
-    if (OpenFile(path)) return true;
-    engine::Log::Error("AnalyticsOutbox: cannot create " + path + "; events are not kept");
+    std::string reason;
+    const bool existed = std::filesystem::exists(path, ec);
+    engine::SqliteFile::KeepSidecars(path);
+    const int rc = OpenFile(path, reason);
+    const bool damaged = existed && !database && engine::SqliteFile::IsDamage(rc);
+    if (!damaged) engine::SqliteFile::DropKept(path);
+    if (database) return true;
+    if (damaged) {
+        // Kept for inspection, with its sidecars (events held only in its WAL stay with it),
+        // and a fresh outbox started rather than losing every later event.
+        std::string moveError;
+        const std::optional<std::string> aside = engine::SqliteFile::MoveAside(path, moveError);
+        if (!aside) {
+            engine::Log::Error("AnalyticsOutbox: damaged outbox " + path + " (" + reason +
+                               ") could not be moved aside (" + moveError + "); events are not kept");
+            unusable = true;
+            return false;
+        }
+        engine::Log::Error("AnalyticsOutbox: damaged outbox " + path + " (" + reason + "), moved aside to " + *aside +
+                           "; starting a new outbox");
+        OpenFile(path, reason);
+        if (database) return true;
+    }
+    health.Failed("events", path, reason, HOLDING);
     return false;
 }
 
 void AnalyticsOutbox::Close() {
     database.reset();
     dir.clear();
+    held.clear();
+    unusable = false;
+    health.Reset();
+}
+
+bool AnalyticsOutbox::Store(const HeldEvent& event) {
+    if (!database) {
+        std::string reason;
+        if (unusable || dir.empty() || OpenFile(dir + "/" + FILE_NAME, reason) != SQLITE_OK) return false;
+    }
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = "INSERT INTO events(time, name, user_id, user_properties, parameters) VALUES(?, ?, ?, ?, ?)";
+    int rc = sqlite3_prepare_v2(database->handle, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, event.time.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, event.name.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 3, event.userId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 4, event.userPropertiesJson.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 5, event.parametersJson.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        if (rc == SQLITE_DONE) return true;
+    }
+    health.Failed("events", dir + "/" + FILE_NAME, engine::SqliteFile::Reason(database->handle, rc, dir + "/" + FILE_NAME),
+                  HOLDING);
+    return false;
 }
 
 bool AnalyticsOutbox::Append(const std::string& name, const std::vector<AnalyticsParameter>& parameters,
                              const std::string& userId, const std::map<std::string, std::string>& userProperties) {
-    if (!database) return false;
+    if (dir.empty()) return false;
     Json properties = Json::object();
     for (const auto& [key, value] : userProperties) properties[key] = value;
-    sqlite3_stmt* statement = nullptr;
-    const char* sql = "INSERT INTO events(time, name, user_id, user_properties, parameters) VALUES(?, ?, ?, ?, ?)";
-    if (sqlite3_prepare_v2(database->handle, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        engine::Log::Error(std::string("AnalyticsOutbox: cannot store event '") + name +
-                           "': " + sqlite3_errmsg(database->handle));
-        return false;
-    }
-    const std::string time = NowUtc();
-    const std::string propertiesText = properties.dump();
-    const std::string parametersText = ParametersJson(parameters);
-    sqlite3_bind_text(statement, 1, time.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 3, userId.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 4, propertiesText.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(statement, 5, parametersText.c_str(), -1, SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
-        engine::Log::Error(std::string("AnalyticsOutbox: cannot store event '") + name +
-                           "': " + sqlite3_errmsg(database->handle));
-        return false;
-    }
+    if (held.size() == MAX_HELD_EVENTS) held.erase(held.begin());
+    held.push_back(HeldEvent{NowUtc(), name, userId, properties.dump(), ParametersJson(parameters)});
+    // Events held while the file could not take them go first, in their order.
+    while (!held.empty() && Store(held.front())) held.erase(held.begin());
+    if (!held.empty()) return false;
+    health.Succeeded(dir + "/" + FILE_NAME);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/SaveHealth.h"
 #include "sdk/AnalyticsParameter.h"
 
 namespace sdk {
@@ -34,13 +35,16 @@ public:
     AnalyticsOutbox(const AnalyticsOutbox&) = delete;
     AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
 
-    // A damaged file is moved aside with an error line and a fresh one made.
+    // A damaged file is moved aside as "<file>.damaged-<time>" (with its sidecars) with an
+    // error line, and a fresh one made. A file that is fine but cannot be written (a full
+    // disk, a read-only folder) is kept: one warning, and events wait in memory (the latest
+    // MAX_HELD_EVENTS) until an Append can store them.
     bool Open(const std::string& dataDir);
     void Close();
     bool IsOpen() const { return database != nullptr; }
     const std::string& directory() const { return dir; }
 
-    // Adds one event; false (with an error line) when it could not be stored.
+    // Adds one event; false when it could not be stored yet (it is held in memory).
     bool Append(const std::string& name, const std::vector<AnalyticsParameter>& parameters, const std::string& userId,
                 const std::map<std::string, std::string>& userProperties);
     std::vector<Record> All() const;
@@ -54,14 +58,27 @@ public:
     static std::string NowUtc();
 
     static constexpr const char* FILE_NAME = "analytics.db";
+    static constexpr size_t MAX_HELD_EVENTS = 500;
 
 private:
     struct Database;
-    bool OpenFile(const std::string& path);
+    struct HeldEvent {
+        std::string time;
+        std::string name;
+        std::string userId;
+        std::string userPropertiesJson;
+        std::string parametersJson;
+    };
+    // Opens (or creates) the file; SQLite's result, with `reason` worded for a log line.
+    int OpenFile(const std::string& path, std::string& reason);
+    bool Store(const HeldEvent& event);
     std::vector<Record> Query(const char* sql, int limit) const;
 
     std::unique_ptr<Database> database;
     std::string dir;
+    std::vector<HeldEvent> held;
+    bool unusable = false;  // damaged and could not be moved aside: never written
+    engine::SaveHealth health{"AnalyticsOutbox"};
 };
 
 }  // namespace sdk

@@ -54,6 +54,7 @@ public:
     TweenKind kind() const { return tweenKind; }
     // False once the target or the owner has been destroyed.
     bool TargetAlive() const;
+    bool OwnedBy(const engine::Object* object) const { return object && owner == object; }
 
     // Advances by `deltaSec` and applies the value; on the completing step the value is
     // exactly the end value. Nothing is touched when the target is gone.

@@ -181,6 +181,17 @@ void TweenManager::KillAll() {
     if (busyDepth == 0) ReleaseEnded();
 }
 
+int TweenManager::KillAllOf(const engine::Object* owner) {
+    int ended = 0;
+    for (Slot& slot : slots) {
+        if (slot.state != SlotState::Running || !slot.tween->OwnedBy(owner)) continue;
+        End(slot);
+        ++ended;
+    }
+    if (busyDepth == 0) ReleaseEnded();
+    return ended;
+}
+
 void TweenManager::PauseAll() {
     for (Slot& slot : slots)
         if (slot.state == SlotState::Running) slot.paused = true;

@@ -59,6 +59,10 @@ public:
     void Resume(TweenHandle handle);
     // Ends every running tween without its completion.
     void KillAll();
+    // Ends every running tween `owner` was given (TweenBuilder::SetOwner) without its
+    // completion, and says how many. Safe from inside a setter or completion: an ended slot
+    // is only cleared once no tween code is running.
+    int KillAllOf(const engine::Object* owner);
     // Pauses every running tween; tweens started afterwards run.
     void PauseAll();
     void ResumeAll();

@@ -145,6 +145,8 @@ bool Tweens::IsPaused(TweenHandle handle) { return Manager().IsPaused(handle); }
 void Tweens::Pause(TweenHandle handle) { Manager().Pause(handle); }
 void Tweens::Resume(TweenHandle handle) { Manager().Resume(handle); }
 void Tweens::KillAll() { Manager().KillAll(); }
+
+int Tweens::KillAllOf(const engine::Object* owner) { return Manager().KillAllOf(owner); }
 void Tweens::PauseAll() { Manager().PauseAll(); }
 void Tweens::ResumeAll() { Manager().ResumeAll(); }
 int Tweens::ActiveCount() { return Manager().ActiveCount(); }

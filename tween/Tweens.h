@@ -79,6 +79,8 @@ public:
     static void Pause(TweenHandle handle);
     static void Resume(TweenHandle handle);
     static void KillAll();
+    // Every running tween of `owner`, in one call (for its OnDestroy); how many ended.
+    static int KillAllOf(const engine::Object* owner);
     static void PauseAll();
     static void ResumeAll();
     static int ActiveCount();

@@ -1,8 +1,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/SaveHealth.h"
+#include "engine/prefs/SqliteFile.h"
 
 namespace engine {
 
@@ -36,8 +39,6 @@ constexpr const char* SCHEMA_SQL =
 // which with synchronous=FULL gives the same guarantee at the cost of more fsyncs per Save.
 constexpr const char* SETUP_SQL = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
 
-constexpr const char* SIDECAR_SUFFIXES[] = {"-wal", "-shm", "-journal"};
-
 struct Store {
     std::map<std::string, Value, std::less<>> values;
     // Keys written or deleted since the last Save; their current state is in `values`.
@@ -46,6 +47,14 @@ struct Store {
 
     std::string path;
     sqlite3* db = nullptr;
+    // The connection reads but cannot write (a read-only file or folder): every Save tries
+    // to open the file for writing again.
+    bool readOnly = false;
+    // No connection though the folder is known: the file could not be made (Save tries
+    // again), or it exists but could not be read (never written: that would replace progress
+    // the game has not seen).
+    bool unreadable = false;
+    SaveHealth health{"PlayerPrefs"};
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
@@ -78,44 +87,19 @@ struct OpenFailure {
     std::string reason;
 };
 
-bool IsFileFault(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
-        case SQLITE_ERROR:  // a table of ours with other columns: not a file we wrote
-            return true;
-        default:  // busy, locked, out of memory, disk full: the file may be fine
-            return false;
-    }
-}
+// How a connection is made. Shared is the normal way. The others are fallbacks for a file
+// that is fine but cannot be used normally: Exclusive keeps the WAL index in memory instead
+// of the -shm file (which cannot grow on a full disk or past a file size limit); ReadOnly and
+// Immutable read a file whose file or folder may not be written (Immutable reads the main
+// file alone, for a folder where not even the WAL's sidecars can be made).
+enum class Access { Shared, Exclusive, ReadOnly, Immutable };
 
-// SQLite's messages can quote bytes of a damaged file (a schema text, an integrity report
-// over several lines); the error line shows them as \xNN so it stays one readable line.
-std::string OneLine(const std::string& text) {
-    static const char* HEX = "0123456789abcdef";
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f) {
-            out.push_back(c);
-        } else {
-            out += "\\x";
-            out.push_back(HEX[u >> 4]);
-            out.push_back(HEX[u & 0xf]);
-        }
-    }
-    return out;
-}
+bool Writable(Access access) { return access == Access::Shared || access == Access::Exclusive; }
 
 OpenFailure Failure(Store& s, int rc, bool fileExisted) {
     OpenFailure failure;
-    failure.damaged = fileExisted && IsFileFault(rc);
-    failure.reason = OneLine(s.db ? sqlite3_errmsg(s.db) : sqlite3_errstr(rc));
+    failure.damaged = fileExisted && SqliteFile::IsDamage(rc);
+    failure.reason = SqliteFile::Reason(s.db, rc, s.path);
     return failure;
 }
 
@@ -156,21 +140,34 @@ bool LoadRow(Store& s, sqlite3_stmt* row) {
     }
 }
 
-// Opens s.path and loads every row; on failure the database is closed again.
-std::optional<OpenFailure> TryOpen(Store& s) {
+// Opens s.path and, when `load`, loads every row into memory (otherwise memory is kept as it
+// is: a reconnection after saves failed); on failure the database is closed again.
+std::optional<OpenFailure> TryOpen(Store& s, Access access, bool load) {
     std::error_code ec;
     const bool fileExisted = fs::exists(s.path, ec);
-    int rc = sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (!Writable(access) && !fileExisted) return OpenFailure{false, "no file to read"};
+    int rc = SQLITE_OK;
+    if (access == Access::Immutable) {
+        rc = sqlite3_open_v2(SqliteFile::Uri(s.path, "immutable=1").c_str(), &s.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        const int flags = Writable(access) ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+        rc = sqlite3_open_v2(s.path.c_str(), &s.db, flags, nullptr);
+    }
     auto fail = [&](int code) {
         std::optional<OpenFailure> failure = Failure(s, code, fileExisted);
-        s.values.clear();
+        if (load) s.values.clear();
         CloseDatabase(s);  // sqlite3_open_v2 hands out a handle even when it fails
         return failure;
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(s.db, 1);
-    // Another instance of the game may hold the write lock for a moment.
+    // The data folder is locked while the game runs; a tool may still read for a moment.
     sqlite3_busy_timeout(s.db, 2000);
+    if (access == Access::Exclusive &&
+        (rc = sqlite3_exec(s.db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
 
     // A damaged page shows up here rather than at some later Save. The full check, not the
     // quick one: rows out of key order or a NULL kind pass quick_check, and later writes into
@@ -193,20 +190,28 @@ std::optional<OpenFailure> TryOpen(Store& s) {
         if (rc != SQLITE_ROW) return fail(rc);
         if (verdict != "ok") {
             std::optional<OpenFailure> failure = fail(SQLITE_CORRUPT);
-            failure->reason = "integrity check failed: " + OneLine(verdict);
+            failure->reason = "integrity check failed: " + SqliteFile::OneLine(verdict);
             return failure;
         }
     }
-    // A header from a newer file format (or a file we may not write) opens read-only; every
-    // Save would then fail and the player's progress be lost, so it counts as damaged.
-    if (sqlite3_db_readonly(s.db, "main") == 1) {
+    // A file we may not write opens read-only: it is kept, and read through a read-only
+    // connection. A header from a newer file format opens read-only too though the file is
+    // writable; every Save would then fail and the player's progress be lost, so that one
+    // counts as damaged.
+    if (Writable(access) && sqlite3_db_readonly(s.db, "main") == 1) {
+        const bool mayWrite = ::access(s.path.c_str(), W_OK) == 0;
+        const int error = errno;
         std::optional<OpenFailure> failure = fail(SQLITE_READONLY);
-        failure->reason = "the file opens read-only";
+        failure->damaged = mayWrite;
+        failure->reason = mayWrite ? "the file opens read-only"
+                                   : (error == EROFS ? "the file system is read-only" : "the file is read-only");
         return failure;
     }
 
-    if ((rc = sqlite3_exec(s.db, SETUP_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
-    if ((rc = sqlite3_exec(s.db, SCHEMA_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if (Writable(access)) {
+        if ((rc = sqlite3_exec(s.db, SETUP_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+        if ((rc = sqlite3_exec(s.db, SCHEMA_SQL, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    }
 
     struct Prepared {
         sqlite3_stmt** stmt;
@@ -225,6 +230,7 @@ std::optional<OpenFailure> TryOpen(Store& s) {
         if ((rc = sqlite3_prepare_v2(s.db, p.sql, -1, p.stmt, nullptr)) != SQLITE_OK) return fail(rc);
     }
 
+    if (!load) return std::nullopt;
     int skipped = 0;
     while ((rc = sqlite3_step(s.selectAll)) == SQLITE_ROW) {
         if (!LoadRow(s, s.selectAll)) ++skipped;
@@ -235,42 +241,6 @@ std::optional<OpenFailure> TryOpen(Store& s) {
         Log::Warning("PlayerPrefs: skipped " + std::to_string(skipped) + " unreadable entries in " + s.path);
     }
     return std::nullopt;
-}
-
-// Renames the file and its journal files to "<file>.damaged-<unix time>" (plus a counter
-// if that name is taken), so the old data can still be opened by hand. Never deletes.
-std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    const std::string base = path + ".damaged-" + std::to_string(now);
-    std::string target = base;
-    std::error_code ec;
-    auto taken = [&](const std::string& name) {
-        if (fs::exists(fs::symlink_status(name, ec))) return true;
-        for (const char* suffix : SIDECAR_SUFFIXES) {
-            if (fs::exists(fs::symlink_status(name + suffix, ec))) return true;
-        }
-        return false;
-    };
-    for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
-
-    fs::rename(path, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    // A leftover WAL would otherwise be replayed into the fresh file.
-    for (const char* suffix : SIDECAR_SUFFIXES) {
-        const std::string sidecar = path + suffix;
-        if (!fs::exists(fs::symlink_status(sidecar, ec))) continue;
-        fs::rename(sidecar, target + suffix, ec);
-        if (ec) {
-            error = sidecar + ": " + ec.message();
-            return std::nullopt;
-        }
-    }
-    return target;
 }
 
 void BindKey(sqlite3_stmt* stmt, const std::string& key) {
@@ -319,6 +289,53 @@ void Write(const std::string& key, Value value) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* PLAY_ON = "playing on with the values in memory, trying again at the next save";
+
+// The file is fine but cannot be opened the normal way: read it through a fallback
+// connection, so the player's progress stays in play; or, when nothing can read it, play on
+// from memory without ever writing over it.
+bool OpenKept(Store& s, const OpenFailure& failure) {
+    if (!TryOpen(s, Access::Exclusive, true)) {
+        Log::Info("PlayerPrefs: " + s.path + " is open without its shared-memory file (" + failure.reason + ")");
+        return true;
+    }
+    for (const Access access : {Access::ReadOnly, Access::Immutable}) {
+        if (!TryOpen(s, access, true)) {
+            s.readOnly = true;
+            s.health.Failed("progress", s.path, failure.reason, PLAY_ON);
+            return true;
+        }
+    }
+    std::error_code ec;
+    if (fs::exists(s.path, ec)) {
+        s.unreadable = true;
+        s.health.Failed("progress", s.path, failure.reason + ", and the file cannot be read",
+                        "playing on from defaults in memory; the file is left as it is");
+    } else {
+        s.health.Failed("progress", s.path, failure.reason, PLAY_ON);
+    }
+    return false;
+}
+
+// Before a Save with no writable connection: opens the file for writing again without
+// reading it (memory holds everything it had plus this run's writes), and has the Save write
+// the whole of memory.
+bool Reconnect(Store& s) {
+    if (s.path.empty() || s.unreadable) return false;
+    CloseDatabase(s);
+    s.readOnly = false;
+    // Reading goes on from memory, so no read-only connection is kept when this fails.
+    if (TryOpen(s, Access::Shared, false) && TryOpen(s, Access::Exclusive, false)) return false;
+    s.pendingDeleteAll = true;
+    s.dirtyKeys.clear();
+    for (const auto& entry : s.values) s.dirtyKeys.insert(entry.first);
+    return true;
+}
+
+}  // namespace
+
 bool PlayerPrefs::Open(const std::string& dataDir) {
     Store& s = TheStore();
     Close();
@@ -335,11 +352,17 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
     }
     s.path = (fs::path(dataDir) / "prefs.db").string();
 
-    std::optional<OpenFailure> failure = TryOpen(s);
+    // Something else than a file in its place (a folder, a FIFO) is not a store of ours.
+    const fs::file_status status = fs::status(s.path, ec);
+    SqliteFile::KeepSidecars(s.path);
+    std::optional<OpenFailure> failure =
+        fs::exists(status) && !fs::is_regular_file(status) ? OpenFailure{true, "not a regular file"}
+                                                            : TryOpen(s, Access::Shared, true);
+    if (!failure || !failure->damaged) SqliteFile::DropKept(s.path);
     if (!failure) return true;
     if (failure->damaged) {
         std::string moveError;
-        const std::optional<std::string> aside = MoveAside(s.path, moveError);
+        const std::optional<std::string> aside = SqliteFile::MoveAside(s.path, moveError);
         if (!aside) {
             Log::Error("PlayerPrefs: damaged preferences file " + s.path + " (" + failure->reason +
                        ") could not be moved aside (" + moveError + "); keeping preferences in memory only");
@@ -348,25 +371,23 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
         }
         Log::Error("PlayerPrefs: damaged preferences file " + s.path + " (" + failure->reason +
                    "), moved aside to " + *aside + "; starting from defaults");
-        failure = TryOpen(s);
+        failure = TryOpen(s, Access::Shared, true);
         if (!failure) return true;
     }
-    Log::Error("PlayerPrefs: cannot open preferences file " + s.path + " (" + failure->reason +
-               "); keeping preferences in memory only");
-    s.path.clear();
-    return false;
+    return OpenKept(s, *failure);
 }
 
 void PlayerPrefs::Close() {
     Store& s = TheStore();
-    if (s.db) {
-        Save();
-        CloseDatabase(s);
-    }
+    Save();
+    CloseDatabase(s);
     s.values.clear();
     s.dirtyKeys.clear();
     s.pendingDeleteAll = false;
     s.path.clear();
+    s.readOnly = false;
+    s.unreadable = false;
+    s.health.Reset();
 }
 
 bool PlayerPrefs::IsOpen() { return TheStore().db != nullptr; }
@@ -417,8 +438,13 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     Store& s = TheStore();
-    if (!s.db) return false;
-    if (s.dirtyKeys.empty() && !s.pendingDeleteAll) return true;
+    if (!s.db || s.readOnly) {
+        if (!Reconnect(s)) return false;
+    }
+    if (s.dirtyKeys.empty() && !s.pendingDeleteAll) {
+        s.health.Succeeded(s.path);
+        return true;
+    }
 
     int rc = sqlite3_step(s.begin);
     sqlite3_reset(s.begin);
@@ -434,8 +460,7 @@ bool PlayerPrefs::Save() {
         sqlite3_reset(s.commit);
     }
     if (rc != SQLITE_DONE) {
-        Log::Error("PlayerPrefs: cannot save to " + s.path + " (" + sqlite3_errmsg(s.db) +
-                   "); the changes stay pending");
+        s.health.Failed("progress", s.path, SqliteFile::Reason(s.db, rc, s.path), PLAY_ON);
         if (!sqlite3_get_autocommit(s.db)) {
             sqlite3_step(s.rollback);
             sqlite3_reset(s.rollback);
@@ -444,6 +469,7 @@ bool PlayerPrefs::Save() {
     }
     s.dirtyKeys.clear();
     s.pendingDeleteAll = false;
+    s.health.Succeeded(s.path);
     return true;
 }
 

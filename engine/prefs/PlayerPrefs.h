@@ -22,8 +22,12 @@ public:
     };
 
     // Opens or creates dataDir + "/prefs.db" and loads it into memory, replacing whatever the
-    // memory held. A damaged file is moved aside and the store starts empty. False only when
-    // not even a fresh file can be made; the store then keeps working in memory.
+    // memory held. Only a damaged file (SQLite finds it corrupt or not a database, or the
+    // integrity check fails) is moved aside, and the store starts empty. A file that is fine
+    // but cannot be written (a full disk, a file size limit, a read-only file or folder, no
+    // permission) is kept and read as it can be: the game plays on with those values in
+    // memory after one warning saying progress "cannot be saved", and every Save tries again.
+    // False when nothing could be read nor made; the store then keeps working in memory.
     static bool Open(const std::string& dataDir);
     // Saves pending writes, closes the file and empties the memory.
     static void Close();
@@ -44,8 +48,9 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
-    // True when every write so far is on disk. False when memory only, or on a write
-    // error (logged; the writes stay pending for the next Save).
+    // True when every write so far is on disk. False when memory only, or on a write error
+    // (the first of a run of them logged as one warning; the writes stay pending for the next
+    // Save, and the first Save that lands again says so once).
     static bool Save();
 
     // Every entry, sorted by key (byte order).

@@ -20,11 +20,7 @@ using tween::Tweens;
 
 void Platform::Awake() { InitializeComponent(); }
 
-void Platform::OnDestroy() {
-    for (const tween::TweenHandle& handle : cases)
-        if (Tweens::IsActive(handle)) Tweens::Kill(handle);
-    cases.clear();
-}
+void Platform::OnDestroy() { Tweens::KillAllOf(this); }
 
 void Platform::InitializeComponent() {
     const size_t count = platformParts.size();
@@ -42,8 +38,6 @@ void Platform::InitializeComponent() {
         defaultRotations[i] = part->localRotation();
     }
     colorOverride = MaterialPropertyBlock();
-    // Room for one smash's moves up front, so smashing allocates nothing in play.
-    cases.reserve(count);
 }
 
 void Platform::Init(int index, const std::vector<std::uint8_t>& elements, const Color& platformColor, float pitch,
@@ -109,9 +103,12 @@ void Platform::ScalePlatform() {
     // Wider, the ring shows its inner wall round the pillar.
     ShowWhole();
     Ref<Transform> self(transform());
-    Tweens::Scale(transform(), SCALE_POSITION, SCALE_DURATION_SEC, Ease::InBack).OnComplete([self] {
-        if (Transform* t = self.Get()) Tweens::Scale(t, 1.0f, SCALE_DURATION_SEC, Ease::Linear);
-    });
+    Ref<Platform> owner(this);
+    Tweens::Scale(transform(), SCALE_POSITION, SCALE_DURATION_SEC, Ease::InBack)
+        .SetOwner(this)
+        .OnComplete([self, owner] {
+            if (Transform* t = self.Get()) Tweens::Scale(t, 1.0f, SCALE_DURATION_SEC, Ease::Linear).SetOwner(owner.Get());
+        });
 }
 
 void Platform::DestructObject() {
@@ -123,9 +120,6 @@ void Platform::DestructObject() {
     for (const Ref<Collider>& collider : platformColliders)
         if (Collider* c = collider.Get()) c->SetEnabled(false);
 
-    // Moves of earlier smashes have long ended; dropping them keeps the list at one smash.
-    std::erase_if(cases, [](const tween::TweenHandle& handle) { return !Tweens::IsActive(handle); });
-
     const glm::vec3 ringPosition = transform()->position();
     const Ref<GameObject> ring(gameObject());
     for (const Ref<Transform>& partRef : platformParts) {
@@ -133,9 +127,9 @@ void Platform::DestructObject() {
         if (!part) continue;
         const float side = (ringPosition.x - part->position().x) >= 0.0f ? -FLY_SIDE_DISTANCE : FLY_SIDE_DISTANCE;
         const int jitter = Random::Range(-2, 2);
-        const tween::TweenHandle move =
-            Tweens::MoveWorldXY(part, ringPosition.x + side + static_cast<float>(jitter), ringPosition.y + FLY_HEIGHT,
+        Tweens::MoveWorldXY(part, ringPosition.x + side + static_cast<float>(jitter), ringPosition.y + FLY_HEIGHT,
                                 FLY_DURATION_SEC, Ease::Linear)
+                .SetOwner(this)
                 .OnComplete([ring] {
                     if (GameObject* object = ring.Get()) object->SetActive(false);
                 });
@@ -143,8 +137,7 @@ void Platform::DestructObject() {
         const int b = Random::Range(-40, 40);
         const int c = Random::Range(-40, 40);
         const glm::vec3 spin(static_cast<float>(a), static_cast<float>(b), static_cast<float>(c));
-        Tweens::RotateLocal(part, part->eulerAngles() + spin, SPIN_DURATION_SEC, Ease::Linear);
-        cases.push_back(move);
+        Tweens::RotateLocal(part, part->eulerAngles() + spin, SPIN_DURATION_SEC, Ease::Linear).SetOwner(this);
     }
 }
 

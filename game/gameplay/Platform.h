@@ -10,7 +10,6 @@
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "tween/TweenHandle.h"
 
 namespace engine {
 class Collider;
@@ -43,7 +42,7 @@ public:
 
     // When the ring object is created (its parts exist by then): InitializeComponent.
     void Awake() override;
-    // Cancels the break-apart moves that are still running.
+    // Cancels every tween the ring started that is still running: break-apart moves and spins, the pulse.
     void OnDestroy() override;
 
     // Captures each part's collider, renderer and template placement.
@@ -78,8 +77,6 @@ public:
     engine::MaterialPropertyBlock colorOverride;
     float pitchValue = 0.0f;
     bool isInitted = false;
-    // The break-apart moves still worth cancelling: two per part per smash.
-    std::vector<tween::TweenHandle> cases;
 
 private:
     // Every part renderer drawn, with `mesh` when the template gave one.

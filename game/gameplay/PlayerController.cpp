@@ -66,7 +66,7 @@ void PlayerController::Awake() {
 }
 
 void PlayerController::OnDestroy() {
-    if (Tweens::IsActive(movementTween)) Tweens::Kill(movementTween);
+    Tweens::KillAllOf(this);
     if (instance == this) instance = nullptr;
 }
 

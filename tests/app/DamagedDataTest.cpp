@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
+#include "sdk/AnalyticsOutbox.h"
 #include "support/GameProcess.h"
 
 // The real game, headless, on a copy of the assets (and a data folder) where one file is cut
@@ -111,17 +113,34 @@ struct Case {
 
 class DamagedDataTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("ringfall-damaged-" + std::to_string(::getpid()));
-        fs::remove_all(root);
+    // Made once per process in the first test's own set-up, not in a suite set-up: gtest
+    // reports the tests of a suite whose set-up failed as skipped, and CTest takes that
+    // output for a skip. A failure here fails the test.
+    void SetUp() override {
+        if (!root.empty()) return;
+        const fs::path made = fs::temp_directory_path() / ("ringfall-damaged-" + std::to_string(::getpid()));
+        fs::remove_all(made);
         // A first run leaves a real store, outbox and device id to damage.
         const testsupport::GameRun seed = testsupport::RunGame(
             "pref-int lastLevel 2\npref-str selectedLocaleCode fr\npref-float volume 0.5\nwait 1\nquit\n",
-            root / "seed");
+            made / "seed");
         ASSERT_EQ(seed.status, 0) << seed.out;
+        // The game's first event and its device id wait for a check on a worker thread, which
+        // a loaded machine may not finish within the seed run: both are made here instead.
+        const std::string dataPath = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath((made / "seed").string());
+        engine::Application::deviceUniqueIdentifier();
+        const bool stored = sdk::AnalyticsOutbox::Shared().Append("seed_event", {}, "seed", {});
+        sdk::AnalyticsOutbox::CloseShared();
+        engine::Application::SetPersistentDataPath(dataPath);
+        ASSERT_TRUE(stored);
+        for (const char* file : {"prefs.db", "analytics.db", "device-id"})
+            ASSERT_GT(fs::file_size(made / "seed" / file), 0u) << file;
+        root = made;
     }
     static void TearDownTestSuite() {
-        if (!::testing::Test::HasFailure()) fs::remove_all(root);
+        std::error_code ec;
+        if (!::testing::Test::HasFailure()) fs::remove_all(root, ec);
     }
 
     static fs::path root;

@@ -27,21 +27,27 @@ constexpr float STANDING_HEIGHT = 0.45f;
 // shipped levels' design.
 class DevSceneRunTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        root = fs::temp_directory_path() / ("ringfall-dev-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        fs::copy(RINGFALL_ASSETS_DIR, root / "assets", fs::copy_options::recursive);
-        Json shipped = Json::parse(std::ifstream(root / "assets/Resources/LevelDatabase.json"));
+    // Once per process, in a test's own set-up: a failed suite set-up would read as a skip.
+    void SetUp() override {
+        if (!root.empty()) return;
+        const fs::path made = fs::temp_directory_path() / ("ringfall-dev-" + std::to_string(::getpid()));
+        fs::remove_all(made);
+        fs::create_directories(made);
+        fs::copy(RINGFALL_ASSETS_DIR, made / "assets", fs::copy_options::recursive);
+        Json shipped = Json::parse(std::ifstream(made / "assets/Resources/LevelDatabase.json"));
         Json levels = Json::array();
         levels.push_back({{"levelPlatformTypeID", 1}, {"levelPlatformsData", std::vector<std::string>(40, "0000000000")}});
         levels.push_back({{"levelPlatformTypeID", 2}, {"levelPlatformsData", std::vector<std::string>(30, "111111111111")}});
         Json test = {{"levelPlatformTypes", shipped["levelPlatformTypes"]},
                      {"levelColorPresets", Json::array({shipped["levelColorPresets"][0]})},
                      {"levels", levels}};
-        std::ofstream(root / "assets/Resources/LevelDatabase.json") << test.dump();
+        std::ofstream(made / "assets/Resources/LevelDatabase.json") << test.dump();
+        root = made;
     }
-    static void TearDownTestSuite() { fs::remove_all(root); }
+    static void TearDownTestSuite() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
 
     using Run = testsupport::GameRun;
 

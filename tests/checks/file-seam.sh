@@ -16,6 +16,7 @@ ALLOWED=(
   "engine/core/RegularFile.cpp|open|the seam itself: the non-blocking open and fstat"
   "engine/prefs/PlayerPrefs.cpp|sqlite3_open_v2|SQLite opens the preferences store in the data folder, with its journal and locks"
   "sdk/AnalyticsOutbox.cpp|sqlite3_open_v2|SQLite opens the analytics outbox in the data folder"
+  "engine/core/DataFolder.cpp|open|the data folder's lock file: opened to be locked (flock), never read"
   "engine/text/FontLibrary.cpp|FT_New_Face|FreeType opens the system fonts fontconfig names (the desktop fallback)"
 )
 

@@ -17,7 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/shop/ShopItems.h"
-#include "game/shop/SkinOfferPopup.h"
+#include "game/shop/SpecialSkinPopup.h"
 #include "game/shop/StoreManager.h"
 #include "tween/Tweens.h"
 

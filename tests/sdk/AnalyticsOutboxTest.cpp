@@ -7,6 +7,7 @@
 
 #include "sdk/SdkFixture.h"
 #include "engine/web/LocalHttpServer.h"
+#include "support/FileSizeLimit.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -36,16 +37,67 @@ TEST_F(AnalyticsOutboxTest, EventsKeepOrderTypesUserAndPropertiesOfTheirMoment) 
     EXPECT_TRUE(std::regex_match(events[1].time, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
 }
 
-TEST_F(AnalyticsOutboxTest, ADamagedFileIsSetAsideAndANewOneUsed) {
-    {
-        std::ofstream out(dataDir + "/analytics.db", std::ios::binary);
-        out << std::string(4096, 'x');
+// Each damaged outbox is kept under a name of its own with its sidecars (a WAL may hold
+// events), and the line says where it went.
+TEST_F(AnalyticsOutboxTest, ADamagedFileIsSetAsideUnderANewNameWithItsSidecarsAndANewOneUsed) {
+    const std::string file = dataDir + "/analytics.db";
+    std::vector<std::string> asideNames;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        sdk::AnalyticsOutbox::CloseShared();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+        std::ofstream(file + "-wal", std::ios::binary | std::ios::trunc) << "wal " << round;
+        engine::LogCapture log;
+        sdk::AnalyticsClient::LogEvent("after_damage");
+        ASSERT_EQ(log.Count(LogLevel::Error), 1);
+        const std::string line = log.Texts(LogLevel::Error)[0];
+        const std::smatch found = [&] {
+            std::smatch m;
+            std::regex_search(line, m, std::regex(R"(moved aside to (\S+analytics\.db\.damaged-\d+(-\d+)?);)"));
+            return m;
+        }();
+        ASSERT_FALSE(found.empty()) << line;
+        const std::string aside = found[1];
+        EXPECT_TRUE(std::filesystem::exists(aside));
+        std::ifstream wal(aside + "-wal");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(wal), {}), "wal " + std::to_string(round));
+        asideNames.push_back(aside);
+        ASSERT_EQ(sdk::AnalyticsOutbox::Shared().All().size(), 1u);
     }
-    sdk::AnalyticsClient::LogEvent("after_damage");
-    ASSERT_EQ(capture.Count(LogLevel::Error), 1);
-    EXPECT_NE(capture.Texts(LogLevel::Error)[0].find("moved aside"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(dataDir + "/analytics.db.damaged"));
-    ASSERT_EQ(sdk::AnalyticsOutbox::Shared().All().size(), 1u);
+    EXPECT_NE(asideNames[0], asideNames[1]);
+}
+
+// A full disk keeps the outbox: one warning naming the reason, the events held in memory,
+// and all of them stored in order by the first event after space returns.
+TEST_F(AnalyticsOutboxTest, AFullDiskHoldsEventsInMemoryUntilTheyCanBeStored) {
+    sdk::AnalyticsClient::LogEvent("before");
+    sdk::AnalyticsOutbox::CloseShared();
+    engine::LogCapture log;
+    int logged = 0;
+    {
+        testsupport::FileSizeLimit limit(16 * 1024);
+        bool failed = false;
+        for (; logged < 60 && !failed; ++logged)
+            failed = !sdk::AnalyticsOutbox::Shared().Append("full_" + std::to_string(logged),
+                                                            {{"filler", std::string(2000, 'f')}}, "u", {});
+        ASSERT_TRUE(failed) << "the outbox never reached the limit";
+        for (int i = 0; i < 3; ++i, ++logged)
+            EXPECT_FALSE(sdk::AnalyticsOutbox::Shared().Append("full_" + std::to_string(logged), {}, "u", {}));
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("cannot be saved"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("the file size limit is reached"), std::string::npos) << warnings[0];
+        limit.Lift();
+        EXPECT_TRUE(sdk::AnalyticsOutbox::Shared().Append("after", {}, "u", {}));
+    }
+    const auto events = sdk::AnalyticsOutbox::Shared().All();
+    ASSERT_EQ(events.size(), static_cast<size_t>(logged + 2));
+    EXPECT_EQ(events.front().name, "before");
+    for (int i = 0; i < logged; ++i) EXPECT_EQ(events[static_cast<size_t>(i) + 1].name, "full_" + std::to_string(i));
+    EXPECT_EQ(events.back().name, "after");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(AnalyticsOutboxTest, NothingIsSentWithoutACollector) {

@@ -237,6 +237,46 @@ TEST_F(TweensTest, KillWithCompleteJumpsToTheEndAndRunsTheCompletion) {
     ExpectVec(coin->position(), {5, 5, 5}, 0.0f);
 }
 
+TEST_F(TweensTest, KillAllOfEndsOnlyThatOwnersTweensWithoutCompletions) {
+    GameObject* ownerA = GameObject::Create("OwnerA");
+    GameObject* ownerB = GameObject::Create("OwnerB");
+    Transform* coin = Make("Coin");
+    int completions = 0;
+    auto count = [&completions] { ++completions; };
+    Tweens::MoveWorldX(coin, 5.0f, 1.0f).SetOwner(ownerA).OnComplete(count);
+    Tweens::Value(0, 1, 1.0f, [](float) {}).SetOwner(ownerA).OnComplete(count);
+    const TweenHandle theirs = Tweens::Value(0, 1, 0.1f, [](float) {}).SetOwner(ownerB).OnComplete(count);
+    const TweenHandle nobodys = Tweens::Scale(coin, 2.0f, 0.1f);
+    Frames(1);
+    EXPECT_EQ(Tweens::KillAllOf(ownerA), 2);
+    EXPECT_EQ(Tweens::KillAllOf(ownerA), 0);
+    EXPECT_EQ(Tweens::KillAllOf(nullptr), 0);  // tweens with no owner are nobody's to end
+    EXPECT_EQ(Tweens::ActiveCount(), 2);
+    EXPECT_TRUE(Tweens::IsActive(theirs));
+    EXPECT_TRUE(Tweens::IsActive(nobodys));
+    const float stoppedX = coin->position().x;
+    Frames(10);
+    EXPECT_EQ(coin->position().x, stoppedX);
+    EXPECT_EQ(completions, 1);  // only the other owner's
+}
+
+TEST_F(TweensTest, KillAllOfFromACompletionEndsTheOwnersOtherTweensThatFrame) {
+    GameObject* owner = GameObject::Create("Owner");
+    float late = 0.0f;
+    bool lateCompleted = false;
+    // Both end in the same frame; the first's completion ends the second before its last step.
+    Tweens::Value(0, 1, 0.04f, [](float) {}).SetOwner(owner).OnComplete([owner] {
+        EXPECT_EQ(Tweens::KillAllOf(owner), 1);
+    });
+    Tweens::Value(0, 1, 0.04f, [&late](float v) { late = v; })
+        .SetOwner(owner)
+        .OnComplete([&lateCompleted] { lateCompleted = true; });
+    Frames(3);
+    EXPECT_NEAR(late, 0.5f, 1e-6f);
+    EXPECT_FALSE(lateCompleted);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(TweensTest, RingPulseDipsWithBackInThenReturnsToOne) {
     Transform* ring = Make("Ring");
     Tweens::Scale(ring, 1.2f, 0.15f, Ease::InBack).OnComplete([ring] { Tweens::Scale(ring, 1.0f, 0.15f); });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "support/FileSizeLimit.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -408,3 +410,60 @@ TEST_F(PlayerPrefsTest, SavedValueSurvivesKillNine) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t CountContaining(const std::vector<std::string>& lines, const std::string& part) {
+    return static_cast<size_t>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+}
+
+}  // namespace
+
+// A full disk is not damage: the store keeps the file and what it read, plays on in memory
+// with one warning naming the reason, and the first save after space returns writes it all.
+TEST_F(PlayerPrefsTest, FullDiskKeepsTheFileAndSavesEverythingOnceSpaceReturns) {
+    ASSERT_TRUE(PlayerPrefs::Open(dir));
+    PlayerPrefs::SetInt("lastLevel", 107);
+    PlayerPrefs::SetInt("SaveCoin", 7734);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Close();
+    ASSERT_FALSE(fs::exists(file + "-wal"));
+
+    LogCapture log;
+    {
+        testsupport::FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(PlayerPrefs::Open(dir));
+        EXPECT_EQ(PlayerPrefs::GetInt("lastLevel"), 107);
+        EXPECT_EQ(PlayerPrefs::GetInt("SaveCoin"), 7734);
+        bool failed = false;
+        for (int i = 0; i < 40 && !failed; ++i) {
+            PlayerPrefs::SetString("filler" + std::to_string(i), std::string(3000, 'f'));
+            PlayerPrefs::SetInt("SaveCoin", 7734 + i);
+            failed = !PlayerPrefs::Save();
+        }
+        ASSERT_TRUE(failed) << "the WAL never reached the limit";
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+        const std::vector<std::string> warnings = log.Texts(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("cannot be saved"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("the file size limit is reached"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(file), std::string::npos) << warnings[0];
+        EXPECT_TRUE(DamagedCopies().empty());
+
+        limit.Lift();
+        PlayerPrefs::SetInt("lastLevel", 108);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_EQ(CountContaining(log.Texts(LogLevel::Info), "works again"), 1u);
+    }
+    const int coins = PlayerPrefs::GetInt("SaveCoin");
+    const size_t entries = PlayerPrefs::AllEntries().size();
+    Reopen();
+    EXPECT_TRUE(PlayerPrefs::CheckIntegrity());
+    EXPECT_EQ(PlayerPrefs::GetInt("lastLevel"), 108);
+    EXPECT_EQ(PlayerPrefs::GetInt("SaveCoin"), coins);
+    EXPECT_EQ(PlayerPrefs::AllEntries().size(), entries);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}

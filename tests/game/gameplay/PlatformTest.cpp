@@ -123,7 +123,8 @@ TEST_F(PlatformTest, BreakApartSwitchesCollidersOffAtOnceAndTheRingOffAfterOneSe
     ring->DestructObject();
     EXPECT_TRUE(Physics::OverlapSphere(probe, 0.1f).empty());
     for (const auto& collider : ring->platformColliders) EXPECT_FALSE(collider->enabled());
-    EXPECT_EQ(ring->cases.size(), static_cast<size_t>(PARTS));
+    // A move and a spin per part, all the ring's own.
+    EXPECT_EQ(tween::Tweens::ActiveCount(), 2 * PARTS);
 
     Frames(55);
     EXPECT_TRUE(ring->gameObject()->activeSelf());
@@ -170,28 +171,17 @@ TEST_F(PlatformTest, PartsFlyToTheirOwnSide) {
     EXPECT_GE(ring->platformParts[2]->position().x, 2.0f + 8.0f);
 }
 
-TEST_F(PlatformTest, DestroyedRingCancelsItsMovesInFlight) {
+TEST_F(PlatformTest, DestroyedRingCancelsItsMovesSpinsAndPulseInFlight) {
     Platform* ring = TakeRing();
     InitRing(ring, gameplaytest::Bytes(PARTS, 0));
+    ring->ScalePlatform();
     ring->DestructObject();
-    const std::vector<tween::TweenHandle> moves = ring->cases;
-    Frames(10);
-    for (const auto& handle : moves) EXPECT_TRUE(tween::Tweens::IsActive(handle));
+    Frames(5);  // the spins (0.4 s) and the pulse's first half (0.15 s) still run
+    EXPECT_EQ(tween::Tweens::ActiveCount(), 2 * PARTS + 1);
     Object::Destroy(ring->gameObject());
     Frame();
-    for (const auto& handle : moves) EXPECT_FALSE(tween::Tweens::IsActive(handle));
+    EXPECT_EQ(tween::Tweens::ActiveCount(), 0);
     Frames(60);  // nothing left to touch the deleted parts
-}
-
-TEST_F(PlatformTest, RepeatedSmashesKeepOnlyTheMovesOfTheLatest) {
-    Platform* ring = TakeRing();
-    for (int use = 0; use < 5; ++use) {
-        InitRing(ring, gameplaytest::Bytes(PARTS, 0));
-        ring->DestructObject();
-        Frames(65);
-        ring = TakeRing();
-    }
-    EXPECT_EQ(ring->cases.size(), static_cast<size_t>(PARTS));
 }
 
 TEST_F(PlatformTest, PulseDipsBelowOneAndEndsAtExactlyOne) {

@@ -1,4 +1,4 @@
-#include "game/shop/SkinOfferPopup.h"
+#include "game/shop/SpecialSkinPopup.h"
 
 #include <string>
 

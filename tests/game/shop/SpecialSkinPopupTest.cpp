@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ShopFixture.h"
-#include "game/shop/SkinOfferPopup.h"
+#include "game/shop/SpecialSkinPopup.h"
 
 using namespace engine;
 using namespace game;
