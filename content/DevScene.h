@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "game/gameplay/LevelDatabase.h"
+#include "game/gameplay/RingLayout.h"
 
 namespace engine {
 class Camera;
@@ -29,7 +30,7 @@ public:
     static constexpr const char* SCENE_NAME = "dev";
     static constexpr int BUILD_INDEX = 2;
     static constexpr int PLATFORMS_ON_START = 20;
-    static constexpr float ROTATE_SPEED = 60.0f;
+    static constexpr float ROTATE_SPEED = game::RingLayout::TOWER_TURN_DEG_PER_SEC;
     // The camera: a fixed distance in front of the tower, looking down at the ball.
     static constexpr float CAMERA_DISTANCE = 5.8f;
     static constexpr float CAMERA_HEIGHT = 3.0f;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/gameplay/RingLayout.h"
+
 namespace game {
 
 // The autoplay bot's judgement, apart from the scene so that hand-made towers can test it.
@@ -11,7 +13,7 @@ namespace game {
 // one descent step later, and every smash probes the next ring one step after that.
 class AutoPlayerBrain {
 public:
-    static constexpr float DESCENT_STEP_SEC = 0.05f;
+    static constexpr float DESCENT_STEP_SEC = RingLayout::DESCENT_STEP_SEC;
     // Degrees the probe must stay clear of an obstacle beyond its own half width.
     static constexpr float MARGIN_DEG = 2.0f;
     static constexpr float MIN_MARGIN_DEG = 0.25f;

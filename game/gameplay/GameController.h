@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/persistence/PrefsKeys.h"
+#include "game/gameplay/RingLayout.h"
 
 namespace engine {
 class GameObject;
@@ -33,8 +34,8 @@ struct Level;
 // rate-us panels, the link buttons, the settings bar and the random special-skin trigger.
 class GameController : public engine::Behaviour {
 public:
-    static constexpr float ROTATE_DEFAULT_SPEED = 60.0f;
-    static constexpr float ROTATE_DOWN_SPEED = 60.0f;
+    static constexpr float ROTATE_DEFAULT_SPEED = RingLayout::TOWER_TURN_DEG_PER_SEC;
+    static constexpr float ROTATE_DOWN_SPEED = RingLayout::TOWER_TURN_DEG_PER_SEC;
     static constexpr int PLATFORMS_ON_START = 20;
     static constexpr const char* CURRENT_SCORE_PREFS_NAME = PrefsKeys::PLAYER_SCORE;
     static constexpr const char* BEST_SCORE_PREFS_NAME = PrefsKeys::PLAYER_BEST_SCORE;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "game/gameplay/RingLayout.h"
 
 namespace engine {
 class Material;
@@ -23,8 +24,8 @@ struct Level;
 // ring smashed at the top.
 class LevelController : public engine::Behaviour {
 public:
-    static constexpr float PLATFORM_POSITION_VALUE = 0.5f;
-    static constexpr float PLATFORM_ROTATE_VALUE = 5.0f;
+    static constexpr float PLATFORM_POSITION_VALUE = RingLayout::RING_SPACING;
+    static constexpr float PLATFORM_ROTATE_VALUE = RingLayout::RING_TURN_DEG;
 
     LevelController() = default;
     LevelController(const LevelController&) = delete;

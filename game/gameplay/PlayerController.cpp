@@ -33,7 +33,6 @@ using tween::Tweens;
 namespace {
 constexpr float EXPLOSION_FORCE = 5.0f;
 constexpr float EXPLOSION_RADIUS = 10.0f;
-constexpr float RING_STEP = 0.5f;  // the tower's height step: a drop ends on the next lower ring
 }  // namespace
 
 PlayerController* PlayerController::instance = nullptr;
@@ -184,7 +183,7 @@ Routine PlayerController::JumpRoutine() {
 void PlayerController::StartDrop(Platform* platform) {
     Transform* ball = playerTransform.Get();
     if (!ball) return;
-    const float targetY = platform->transform()->position().y - RING_STEP + playerOffset;
+    const float targetY = platform->transform()->position().y - RingLayout::RING_SPACING + playerOffset;
     const Ref<Platform> ring(platform);
     movementTween = Tweens::MoveWorldY(ball, targetY, DROP_DURATION_SEC, Ease::OutBounce)
                         .SetOwner(this)

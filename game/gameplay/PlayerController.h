@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "tween/TweenHandle.h"
+#include "game/gameplay/RingLayout.h"
 
 namespace engine {
 class Animator;
@@ -34,10 +35,10 @@ class PlayerController : public engine::Behaviour {
 public:
     static constexpr float PITCH_MIN = 1.0f;
     static constexpr float PITCH_MAX = 2.0f;
-    static constexpr float DESCENT_STEP_SEC = 0.05f;
+    static constexpr float DESCENT_STEP_SEC = RingLayout::DESCENT_STEP_SEC;
     static constexpr float DROP_DURATION_SEC = 0.05f;
-    static constexpr float GRACE_TIME_SEC = 0.05f;
-    static constexpr float PROBE_RADIUS = 0.1f;
+    static constexpr float GRACE_TIME_SEC = RingLayout::GRACE_TIME_SEC;
+    static constexpr float PROBE_RADIUS = RingLayout::PROBE_RADIUS;
     static constexpr float COMBO_WARNING_LEVEL = 0.2f;
     static constexpr long long VIBRATE_MILLISECONDS = 10;
     static constexpr const char* DOWN_PARAMETER = "Down";

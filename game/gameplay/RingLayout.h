@@ -4,8 +4,10 @@
 
 namespace game {
 
-// Where the parts of a ring sit and how big the tower is. The ring templates of content and
-// the level solver both read this, so what is drawn and what is proven winnable agree.
+// The tower's geometry and timing, in one place: where the parts of a ring sit, how big the
+// tower is, how it turns and how fast the ball goes down it. The game, the bot and the level
+// tools all read these, so what is played, drawn and proven winnable agree; the classes' own
+// named constants are defined from them.
 //
 // Part j of an n-part ring spans the azimuths [j*360/n, (j+1)*360/n) degrees in the ring's
 // local frame; azimuth is measured about +Y from local +Z towards +X, which is the way a
@@ -27,6 +29,10 @@ public:
     static constexpr float BALL_AZIMUTH_DEG = 0.0f;
     // Radius of the sphere the ball probes the ring under it with.
     static constexpr float PROBE_RADIUS = 0.1f;
+    // While the pointer is held the ball drops one ring every descent step; a run that reaches
+    // the combo keeps it this long after the last smash before an obstacle ends the run.
+    static constexpr float DESCENT_STEP_SEC = 0.05f;
+    static constexpr float GRACE_TIME_SEC = 0.05f;
 
     static float PartSpanDeg(int parts);
     static float PartStartDeg(int part, int parts);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/gameplay/RingLayout.h"
+
 namespace levelkit {
 
 // The frame model every tool shares: 60 frames a second, fixed steps of 0.02 s in which the
@@ -12,7 +14,9 @@ constexpr float TOWER_STEP_DEG = 1.2f;
 constexpr int TOWER_STEPS_PER_TURN = 300;
 constexpr int FRAMES_PER_TURN = 360;
 constexpr float FRAME_DT = 1.0f / 60.0f;
-constexpr float GRACE_TIME = 0.05f;
+constexpr float GRACE_TIME = game::RingLayout::GRACE_TIME_SEC;
+static_assert(DESCENT_STEP_FRAMES == static_cast<int>(game::RingLayout::DESCENT_STEP_SEC * FRAMES_PER_SECOND + 0.5f),
+              "the frame model's descent step is the game's");
 
 // Fixed steps run by the end of the fixed-step phase of `frame` (frames count from 1).
 inline long long TowerStepsAt(long long frame) { return frame * 5 / 6; }
