@@ -3,6 +3,8 @@
 #   scripts/cross.sh arm64|armhf [ctest arguments]
 # Sets up what it needs first (only what is missing): the foreign architecture, Debian's cross
 # compilers, qemu-user and the target's multiarch libraries. Builds into build/cross-<arch>.
+#   scripts/cross.sh clang [ctest arguments]
+# builds and tests natively with clang, the phone's compiler (the clang preset, build/clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,8 +12,15 @@ ARCH="${1:-}"
 case "$ARCH" in
   arm64) ;;
   armhf) ;;
+  clang)
+    shift
+    ./scripts/setup.sh clang
+    export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}"
+    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+    exec ctest --preset clang -j "$(nproc)" "$@"
+    ;;
   *)
-    echo "usage: scripts/cross.sh arm64|armhf [ctest arguments]" >&2
+    echo "usage: scripts/cross.sh arm64|armhf|clang [ctest arguments]" >&2
     exit 2
     ;;
 esac
