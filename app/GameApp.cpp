@@ -279,11 +279,11 @@ int GameApp::RunGame() {
         window.iconAsset = "Icons/ringfall-128.png";
         if (!platform.Init(window)) return 1;
     } else {
-        runtime.AddSystem(&events);
+        runtime.AddSystem(&events, SystemOrder::PlatformInput);
     }
     // Headless: silent audio kept by the clock. The bridge answers the vibrator by logging.
     AudioSystem audio(windowed ? OpenAlAudioDevice::Create() : HeadlessAudioDevice::Create());
-    runtime.AddSystem(&audio);
+    runtime.AddSystem(&audio, SystemOrder::Audio);
     // In the window the vibrator rumbles a game controller when one is attached.
     LoggingBridgeHost loggingHost;
     SdlBridgeHost controllerHost;
@@ -308,7 +308,7 @@ int GameApp::RunGame() {
         game::Monkey::Hooks monkeyHooks;
         monkeyHooks.output = &PrintLine;
         monkey = std::make_unique<game::Monkey>(std::move(settings), std::move(monkeyHooks));
-        runtime.AddSystem(monkey.get());
+        runtime.AddSystem(monkey.get(), SystemOrder::Monkey);
     }
     if (scripted) {
         ScriptRunner::Hooks hooks;
@@ -347,7 +347,7 @@ int GameApp::RunGame() {
         };
         if (monkey) hooks.nextCommand = [&monkey](ScriptCommand& next) { return monkey->NextCommand(next); };
         runner = std::make_unique<ScriptRunner>(std::move(script), std::move(hooks));
-        runtime.AddSystem(runner.get());
+        runtime.AddSystem(runner.get(), SystemOrder::Script);
     }
     // The bot feeds its presses where a player's would arrive, before the event system reads them.
     std::unique_ptr<game::AutoPlayer> autoPlayer;
@@ -357,13 +357,13 @@ int GameApp::RunGame() {
         hooks.residentBytes = &ResidentBytes;
         if (options.scene == content::DevScene::SCENE_NAME) hooks.loadLevel = DevSceneLevelLoader();
         autoPlayer = std::make_unique<game::AutoPlayer>(options.autoplayLevels, std::move(hooks), options.level - 1);
-        runtime.AddSystem(autoPlayer.get());
+        runtime.AddSystem(autoPlayer.get(), SystemOrder::Bot);
     }
     // The event system reads the pointer after the script has fed this frame's input.
     EventSystem eventSystem;
-    runtime.AddSystem(&eventSystem);
+    runtime.AddSystem(&eventSystem, SystemOrder::EventSystem);
     UiSystem uiSystem;
-    runtime.AddSystem(&uiSystem);
+    runtime.AddSystem(&uiSystem, SystemOrder::Ui);
     EffectsSystem::Ensure();
     const bool sceneLoaded = LoadFirstScene(options);
     if (!sceneLoaded) runtime.Quit();

@@ -35,12 +35,12 @@ void BM_DevSceneDescentFrame(benchmark::State& state) {
         engine::Runtime runtime;
         engine::HeadlessEvents events;
         benchsupport::Holding holding;
-        runtime.AddSystem(&events);
-        runtime.AddSystem(&holding);
+        runtime.AddSystem(&events, engine::SystemOrder::PlatformInput);
+        runtime.AddSystem(&holding, engine::SystemOrder::Script);
         engine::AudioSystem audio(engine::HeadlessAudioDevice::Create());
-        runtime.AddSystem(&audio);
+        runtime.AddSystem(&audio, engine::SystemOrder::Audio);
         engine::UiSystem ui;
-        runtime.AddSystem(&ui);
+        runtime.AddSystem(&ui, engine::SystemOrder::Ui);
         engine::EffectsSystem::Ensure();
         content::RegisterGameContent();
         content::DevScene::SetLevelNumber(1);

@@ -24,7 +24,7 @@ bool TweenManager::Bind() {
     // was left belongs to objects that no longer exist.
     if (boundRuntime) DropAll();
     boundRuntime = runtime;
-    runtime->AddSystem(this);
+    runtime->AddSystem(this, engine::SystemOrder::Tweens);
     GameObject* object = GameObject::Create("TweenRunner");
     runner = Ref<TweenRunner>(object->AddComponent<TweenRunner>());
     SceneManager::DontDestroyOnLoad(object);

@@ -3,7 +3,7 @@
 namespace engine {
 
 // An engine service with work in some phases of the frame (see Runtime::Frame). Each
-// hook runs once per frame at its phase, in the order the systems were added.
+// hook runs once per frame at its phase, in the order of the systems' slots (SystemOrder).
 class FrameSystem {
 public:
     virtual ~FrameSystem() = default;

@@ -32,17 +32,43 @@ Runtime::~Runtime() {
     current = previous;
 }
 
-void Runtime::AddSystem(FrameSystem* system) {
-    if (std::find(systems.begin(), systems.end(), system) == systems.end()) systems.push_back(system);
+void Runtime::AddSystem(FrameSystem* system, SystemOrder order) {
+    if (std::find(systems.begin(), systems.end(), system) != systems.end()) return;
+    const auto at = std::upper_bound(systemOrders.begin(), systemOrders.end(), order);
+    const size_t index = static_cast<size_t>(at - systemOrders.begin());
+    systemOrders.insert(at, order);
+    systems.insert(systems.begin() + static_cast<std::ptrdiff_t>(index), system);
+    // A walk that is past the new place moves with the system it is at.
+    for (size_t* cursor : systemCursors)
+        if (index <= *cursor) ++*cursor;
 }
 
-void Runtime::RemoveSystem(FrameSystem* system) { std::erase(systems, system); }
+void Runtime::RemoveSystem(FrameSystem* system) {
+    const auto at = std::find(systems.begin(), systems.end(), system);
+    if (at == systems.end()) return;
+    const size_t index = static_cast<size_t>(at - systems.begin());
+    systems.erase(at);
+    systemOrders.erase(systemOrders.begin() + static_cast<std::ptrdiff_t>(index));
+    // A walk at or past the removed one steps back, so its next step is the system that moved up.
+    for (size_t* cursor : systemCursors)
+        if (index <= *cursor) --*cursor;  // wraps below zero and back on the walk's next step
+}
+
+// Calls the hook on each system in order; the walk's index is kept where AddSystem and
+// RemoveSystem can move it, and hooks may start walks of their own (a pause from an event).
+template <typename Hook>
+void Runtime::EachSystem(Hook hook) {
+    size_t i = 0;
+    systemCursors.push_back(&i);
+    for (; i < systems.size(); ++i) hook(*systems[i]);
+    systemCursors.pop_back();
+}
 
 // The frame, phase by phase. Everything the game does happens inside one of these steps,
 // on this one thread, in this order.
 void Runtime::Frame(double unscaledDeltaSec) {
     // 1. Platform events: pointer, keys, focus, quit.
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnPlatformEvents();
+    EachSystem([&](FrameSystem& system) { system.OnPlatformEvents(); });
     if (isInBackground) {
         // Only real time passes; what waits on it (a script's wait) still sees the frame.
         Time::state.unscaledDeltaTime = static_cast<float>(unscaledDeltaSec < 0.0 ? 0.0 : unscaledDeltaSec);
@@ -71,7 +97,7 @@ void Runtime::Frame(double unscaledDeltaSec) {
 
     // 5. Tweens (before routines: a tween and a wait of the same length end in the same
     //    frame, the tween's completion first).
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnTweens(scaled, unscaled);
+    EachSystem([&](FrameSystem& system) { system.OnTweens(scaled, unscaled); });
 
     // 6. Timed routines whose wait is over; delayed calls that are due.
     routines.Resume();
@@ -79,17 +105,17 @@ void Runtime::Frame(double unscaledDeltaSec) {
 
     // 7. LateUpdate; animators, particles and trails advance.
     LateUpdateAll();
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnAdvance(scaled, unscaled);
+    EachSystem([&](FrameSystem& system) { system.OnAdvance(scaled, unscaled); });
 
     // 8. Render.
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnRender();
+    EachSystem([&](FrameSystem& system) { system.OnRender(); });
 
     // 9. Deferred destruction last, so that nothing deleted is touched by a phase above;
     //    then a requested scene load takes effect.
     FlushDestroyed(scaled);
     ProcessSceneLoads();
     CompactBehaviours();
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnFrameEnd();
+    EachSystem([&](FrameSystem& system) { system.OnFrameEnd(); });
 }
 
 void Runtime::FixedSteps(float scaledDelta) {
@@ -105,7 +131,7 @@ void Runtime::FixedSteps(float scaledDelta) {
             Behaviour* b = behaviours[i];
             if (b && b->started) b->FixedUpdate();
         }
-        for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnFixedStep(Time::FIXED_DELTA_TIME);
+        EachSystem([&](FrameSystem& system) { system.OnFixedStep(Time::FIXED_DELTA_TIME); });
         Time::state.inFixedStep = false;
     }
     if (fixedAccumulator < 0.0f) fixedAccumulator = 0.0f;
@@ -372,7 +398,7 @@ void Runtime::LoadSceneNow(int buildIndex) {
         Log::Error("Cannot load scene with build index " + std::to_string(buildIndex) + ": it is not in the build list");
         return;
     }
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnSceneUnloading();
+    EachSystem([&](FrameSystem& system) { system.OnSceneUnloading(); });
     // Unload every scene but the persistent one.
     for (auto& scene : scenes) {
         if (scene.get() == persistentScene) continue;
@@ -399,7 +425,7 @@ void Runtime::SetApplicationPaused(bool paused) {
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = behaviours[i]) b->OnApplicationPause(paused);
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnApplicationPause(paused);
+    EachSystem([&](FrameSystem& system) { system.OnApplicationPause(paused); });
     applicationPauseChanged.Raise(paused);
 }
 
@@ -418,7 +444,7 @@ void Runtime::SetInBackground(bool inBackground) {
 
 void Runtime::LowMemory() {
     Log::Info("Application: low memory; caches dropped");
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnLowMemory();
+    EachSystem([&](FrameSystem& system) { system.OnLowMemory(); });
     lowMemory.Raise();
 }
 
@@ -428,7 +454,7 @@ void Runtime::Quit() {
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = behaviours[i]) b->OnApplicationQuit();
-    for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnApplicationQuit();
+    EachSystem([&](FrameSystem& system) { system.OnApplicationQuit(); });
     applicationQuitting.Raise();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/SystemOrder.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -31,7 +32,9 @@ public:
     // One frame, given the unscaled seconds since the previous one.
     void Frame(double unscaledDeltaSec);
 
-    void AddSystem(FrameSystem* system);
+    // Systems run in the order of their slots (see SystemOrder), those of one slot in the order
+    // they were added. Adding or removing one during a phase neither skips nor repeats another.
+    void AddSystem(FrameSystem* system, SystemOrder order);
     void RemoveSystem(FrameSystem* system);
 
     // Application focus: OnApplicationPause on every active behaviour and system.
@@ -122,9 +125,13 @@ private:
     void CompactBehaviours();
     void RebuildSceneList();
     void ActivateQueued();
+    template <typename Hook>
+    void EachSystem(Hook hook);
 
     RoutineScheduler routines;
-    std::vector<FrameSystem*> systems;
+    std::vector<FrameSystem*> systems;      // sorted by systemOrders
+    std::vector<SystemOrder> systemOrders;  // each system's slot, at the system's index
+    std::vector<size_t*> systemCursors;     // the index of every walk over the systems under way
     std::vector<Behaviour*> behaviours;  // enabled ones; null where one was disabled mid-frame
     bool behavioursHoles = false;
     std::vector<Behaviour*> startQueue;

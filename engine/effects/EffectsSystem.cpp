@@ -25,7 +25,7 @@ EffectsSystem& EffectsSystem::Get() {
 
 EffectsSystem& EffectsSystem::Ensure() {
     EffectsSystem& system = Get();
-    if (Runtime* runtime = Runtime::Current()) runtime->AddSystem(&system);
+    if (Runtime* runtime = Runtime::Current()) runtime->AddSystem(&system, SystemOrder::Effects);
     return system;
 }
 

@@ -383,7 +383,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld& PhysicsWorld::Ensure() {
     PhysicsWorld& world = Get();
     // Adding is idempotent, and each runtime (each test's, the game's) needs it once.
-    if (Runtime* runtime = Runtime::Current()) runtime->AddSystem(&world);
+    if (Runtime* runtime = Runtime::Current()) runtime->AddSystem(&world, SystemOrder::Physics);
     return world;
 }
 

@@ -10,7 +10,7 @@ MainThreadQueue& MainThreadQueue::Instance() {
 }
 
 void MainThreadQueue::Attach() {
-    if (Runtime* runtime = Runtime::Current()) runtime->AddSystem(&Instance());
+    if (Runtime* runtime = Runtime::Current()) runtime->AddSystem(&Instance(), SystemOrder::WebQueue);
 }
 
 void MainThreadQueue::Post(std::function<void()> work) {

@@ -53,9 +53,9 @@ protected:
         engine::Random::InitState(11);
         game::SceneLoader::ResetForTests();
         sdk::Adverts::ResetForTests();
-        runtime.AddSystem(&events);
-        runtime.AddSystem(&holding);
-        runtime.AddSystem(&audio);
+        runtime.AddSystem(&events, engine::SystemOrder::PlatformInput);
+        runtime.AddSystem(&holding, engine::SystemOrder::Script);
+        runtime.AddSystem(&audio, engine::SystemOrder::Audio);
         engine::EffectsSystem::Ensure();
         content::RegisterGameContent();
         database = content::SharedAssets::Levels();

@@ -32,7 +32,7 @@ protected:
         PlayerPrefs::SetInt("SelectedLocaleIndex", 0);
         game::SceneLoader::ResetForTests();
         sdk::Adverts::ResetForTests();
-        runtime.AddSystem(&audio);
+        runtime.AddSystem(&audio, SystemOrder::Audio);
         content::RegisterGameContent();
     }
     ~InitSceneTest() override {

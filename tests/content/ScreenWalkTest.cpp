@@ -25,7 +25,7 @@ namespace {
 // advert and the platform-screen stand-ins are other parties' screens and are left out.
 class ScreenWalkTest : public scenetest::GameSceneFixture {
 protected:
-    ScreenWalkTest() { runtime.AddSystem(&ui); }
+    ScreenWalkTest() { runtime.AddSystem(&ui, SystemOrder::Ui); }
     ~ScreenWalkTest() override { runtime.RemoveSystem(&ui); }
 
     // The table's texts as patterns: {0}, {1}, ... stand for any number, or nothing.

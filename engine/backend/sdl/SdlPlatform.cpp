@@ -95,13 +95,13 @@ bool SdlPlatform::Init(const WindowOptions& options) {
                   std::to_string(hz > 0 ? hz : 60) + " Hz" + (hz > 0 ? "" : " (refresh unknown)"));
     }
     impl->runtime = runtime;
-    runtime->AddSystem(&impl->pump);
+    runtime->AddSystem(&impl->pump, SystemOrder::PlatformInput);
     // Controllers attached now and later arrive as device-added events for the pump.
     impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!impl->controllersStarted)
         Log::Info(std::string("SdlPlatform: no game controller support: ") + SDL_GetError());
-    runtime->AddSystem(&impl->renderer);
-    runtime->AddSystem(this);
+    runtime->AddSystem(&impl->renderer, SystemOrder::Renderer);
+    runtime->AddSystem(this, SystemOrder::Platform);
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     Clipboard::SetBackend([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
                           [] {

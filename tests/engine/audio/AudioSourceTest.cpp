@@ -26,7 +26,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     Runtime runtime;
     AudioSystem audio{HeadlessAudioDevice::Create()};
-    AudioSourceTest() { runtime.AddSystem(&audio); }
+    AudioSourceTest() { runtime.AddSystem(&audio, SystemOrder::Audio); }
     ~AudioSourceTest() override { runtime.UnloadAll(); }
 
     AudioSource* MakeSource() {

@@ -287,7 +287,7 @@ TEST_F(GlRendererTest, ATexturedMeshShowsWhatItsTextureColourShowsInEveryLightin
 
 TEST_F(GlRendererTest, UiImageDrawsOverTheSceneWithItsFill) {
     UiSystem ui;
-    runtime.AddSystem(&ui);
+    runtime.AddSystem(&ui, SystemOrder::Ui);
     GameObject* canvasObject = GameObject::Create("Canvas");
     Canvas* canvas = canvasObject->AddComponent<Canvas>();
     canvas->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
@@ -317,7 +317,7 @@ TEST_F(GlRendererTest, UiImageDrawsOverTheSceneWithItsFill) {
 
 TEST_F(GlRendererTest, ScreenshotIsTheFramebufferTopRowFirst) {
     UiSystem ui;
-    runtime.AddSystem(&ui);
+    runtime.AddSystem(&ui, SystemOrder::Ui);
     GameObject* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Canvas>()->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
     GameObject* imageObject = GameObject::Create("Corner", canvasObject->transform());
@@ -401,7 +401,7 @@ TEST_F(GlRendererTest, AFrameAfterWarmUpAllocatesNothing) {
 
 TEST_F(GlRendererTest, AnyWindowShapeShowsTheUprightViewWholeWithTheBackdropBesideIt) {
     UiSystem ui;
-    runtime.AddSystem(&ui);
+    runtime.AddSystem(&ui, SystemOrder::Ui);
     // The sky: an unlit quad far behind, a child of the camera, drawn beside the view too.
     GameObject* sky = GameObject::Create("Sky", camera->transform());
     sky->transform()->SetLocalPosition({0.0f, 0.0f, 50.0f});

@@ -51,7 +51,7 @@ struct PhaseCounter : FrameSystem {
 TEST(BackgroundTest, InTheBackgroundOnlyPlatformEventsRunAndEveryTimerHoldsUntilTheGameIsBack) {
     Runtime runtime;
     PhaseCounter phases;
-    runtime.AddSystem(&phases);
+    runtime.AddSystem(&phases, SystemOrder::Script);
     auto* timers = GameObject::Create("Timers")->AddComponent<Timers>();
     runtime.Frame(0.1);  // starts the timers
     runtime.Frame(0.25);
@@ -91,8 +91,8 @@ TEST(BackgroundTest, InTheBackgroundOnlyPlatformEventsRunAndEveryTimerHoldsUntil
 TEST(BackgroundTest, LowMemoryReachesEverySystemAndTheEvent) {
     Runtime runtime;
     PhaseCounter first, second;
-    runtime.AddSystem(&first);
-    runtime.AddSystem(&second);
+    runtime.AddSystem(&first, SystemOrder::Script);
+    runtime.AddSystem(&second, SystemOrder::Script);
     int raised = 0;
     runtime.lowMemory.Add([&] { ++raised; });
     runtime.LowMemory();

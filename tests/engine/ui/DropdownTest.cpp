@@ -17,8 +17,8 @@ namespace {
 class DropdownTest : public ::testing::Test {
 protected:
     DropdownTest() {
-        runtime.AddSystem(&events);
-        runtime.AddSystem(&ui);
+        runtime.AddSystem(&events, SystemOrder::EventSystem);
+        runtime.AddSystem(&ui, SystemOrder::Ui);
         Canvas* canvas = MakeCanvas();
         RectTransform* rt = MakeRect("LanguageDropdown", canvas->gameObject(), {540, 1200}, {400, 100});
         rt->gameObject()->AddComponent<Image>();

@@ -18,7 +18,7 @@ namespace {
 
 class EventSystemTest : public ::testing::Test {
 protected:
-    EventSystemTest() { runtime.AddSystem(&events); }
+    EventSystemTest() { runtime.AddSystem(&events, SystemOrder::EventSystem); }
 
     uitest::ScreenFixture screen;
     Runtime runtime;

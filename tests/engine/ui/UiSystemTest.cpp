@@ -27,7 +27,7 @@ FontLibrary& Fonts() {
 
 class UiSystemTest : public ::testing::Test {
 protected:
-    UiSystemTest() { runtime.AddSystem(&ui); }
+    UiSystemTest() { runtime.AddSystem(&ui, SystemOrder::Ui); }
 
     Image* MakeImage(glm::vec2 center, glm::vec2 size, GameObject* parent = nullptr) {
         if (!parent) parent = canvas->gameObject();

@@ -40,7 +40,7 @@ protected:
     AudioControllerTest() {
         PlayerPrefs::DeleteAll();
         game::GameSettingsPrefs::ResetForTests();
-        runtime.AddSystem(&audio);
+        runtime.AddSystem(&audio, SystemOrder::Audio);
         tween::Tweens::Init();
         GameObject::Create("PauseManager")->AddComponent<game::PauseManager>();
         // Stands in for the scene loader of the first scene: only its scene-changed event is used.
