@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UIController.h"
 #include "game/ui/KeyboardTap.h"
+#include "game/ui/UIController.h"
 
 // The Game scene's tap-to-play layer and the run's HUD at the top: pause, coins, level
 // progress and the score.

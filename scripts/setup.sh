@@ -23,5 +23,6 @@ PACKAGES=(
 source scripts/packages.sh
 install_missing "${PACKAGES[@]}"
 
-cmake --preset "$PRESET" >/dev/null
+# RINGFALL_WERROR=ON (as CI sets it) turns every compiler warning into an error.
+cmake --preset "$PRESET" -DCMAKE_COMPILE_WARNING_AS_ERROR="${RINGFALL_WERROR:-OFF}" >/dev/null
 cmake --build --preset "$PRESET" -j "$(nproc)"

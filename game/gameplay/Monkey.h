@@ -10,6 +10,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Object.h"
 #include "engine/script/Script.h"
+#include "sdk/ConsentForm.h"
 
 namespace engine {
 class GameObject;
@@ -22,8 +23,10 @@ class UIController;
 
 // The random-input monkey (`ringfall --headless --monkey N`): plays N random events from the
 // Init scene on — taps on buttons and anywhere, holds, back, pause, the app to the background
-// and back, language changes, shop visits with coins seeded at random — and checks after every
-// frame that nothing a player could do broke the game. Its events go through the script
+// and back, language changes, shop visits with coins seeded at random — and checks that nothing
+// a player could do broke the game: the log, the coins and the level index after every frame,
+// the singletons at every event and after every scene load, the way back to play at random
+// moments and at the end, the store's integrity at the end. Its events go through the script
 // runner (it feeds the runner's nextCommand hook), so the script it writes replays them frame
 // for frame. On the first broken invariant it prints one line, writes that script and ends
 // with status 1; otherwise it prints a summary line and ends with 0. Its own draws come from
@@ -37,8 +40,10 @@ public:
     // A recovery (the stuck check) starts at this share of the events, and always at the end.
     static constexpr double RECOVERY_CHANCE = 0.01;
     // Buttons that lead back to play without spending coins, in the order recovery taps them:
-    // overlays and dialogs first, tap-to-play last.
+    // overlays and dialogs first (the consent SDK's form takes an answer, not a back), tap-to-play
+    // last.
     static constexpr const char* RECOVERY_BUTTONS[] = {
+        sdk::ConsentForm::DO_NOT_CONSENT_BUTTON,
         "AdCloseButton",   "ConsentCloseButton",  "PrivacyOkButton",        "ExitNoButton",
         "ResetCancelButton", "RateNoThanksButton", "ThankYouAwesomeButton", "SpecialSkinCloseButton",
         "ResumeButton",    "ShopCloseButton",     "SettingsCloseButton",    "SkipButton",

@@ -187,7 +187,9 @@ TEST(LevelSolverTest, LongTowersAreProvenInMemoryLinearInTheirLength) {
         const long peak = testsupport::PeakBytes() - before;
         EXPECT_TRUE(r.winnable) << c.what << ": cannot pass ring " << r.blockedRing;
         EXPECT_EQ(r.needsCombo, c.needsCombo) << c.what;
-        if (!c.needsCombo) EXPECT_EQ(r.minPresses, 1) << c.what;
+        if (!c.needsCombo) {
+            EXPECT_EQ(r.minPresses, 1) << c.what;
+        }
         ExpectReplayWins(c.hand, r);
         // A turn of phases and one of tower steps a ring (1.7 KB), and some room.
         EXPECT_LT(peak, static_cast<long>(rings) * 2500 + (1L << 20)) << c.what << ": " << peak << " bytes";
