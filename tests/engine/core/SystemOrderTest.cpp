@@ -67,7 +67,8 @@ TEST(SystemOrderTest, AddingOrRemovingDuringAPhaseNeitherSkipsNorRepeatsAnother)
         {"adds one to a later slot",
          [](Runtime& r, Journaling&, Journaling& other) { r.AddSystem(&other, SystemOrder::Bot); },
          {"first.events", "self.events", "other.events", "web.events"}},
-        {"removes itself", [](Runtime& r, Journaling& self, Journaling&) { r.RemoveSystem(&self); },
+        {"removes itself",
+         [](Runtime& r, Journaling& self, Journaling&) { r.RemoveSystem(&self); },
          {"first.events", "self.events", "web.events"}},
     };
     for (const Case& c : cases) {
