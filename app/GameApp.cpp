@@ -235,139 +235,190 @@ int GameApp::Run() {
     return RunGame();
 }
 
-int GameApp::RunGame() {
-    const bool windowed = !options.headless;
+// Everything a running game holds, made in this order and unmade in reverse. What must wait
+// for an earlier step (the audio device for the window, the event system for the drivers of
+// input) is made by that step.
+struct GameApp::Session {
+    explicit Session(Script parsed) : script(std::move(parsed)) {}
     std::unique_ptr<ScriptRunner> runner;
     Script script;
-    if (!options.scriptFile.empty()) {
-        const FileRead file = RegularFile::Read(options.scriptFile, FileKind::Script);
-        if (!file) {
-            Log::Error("cannot read script " + options.scriptFile + ": " + file.Error());
-            return 2;
-        }
-        ScriptParser::Result parsed = ScriptParser::Parse(file.Text());
-        if (!parsed.ok) {
-            Log::Error(parsed.error);
-            return 2;
-        }
-        script = std::move(parsed.script);
-    }
-
     Runtime runtime;
+    std::jthread sharedAssets;
+    SdlPlatform platform;
+    HeadlessEvents events;
+    std::optional<AudioSystem> audio;
+    LoggingBridgeHost loggingHost;
+    SdlBridgeHost controllerHost;
+    std::unique_ptr<game::Monkey> monkey;
+    std::unique_ptr<game::AutoPlayer> autoPlayer;
+    std::optional<EventSystem> eventSystem;
+    std::optional<UiSystem> uiSystem;
+};
+
+int GameApp::RunGame() {
+    std::optional<Script> script = ReadScript();
+    if (!script) return 2;
+    Session session(std::move(*script));
+    OpenSavedState(session.runtime);
+    if (!OpenPlatform(session)) return 1;
+    StartAudioAndServices(session);
+    AddMonkey(session);
+    AddScriptRunner(session);
+    AddBot(session);
+    AddInterfaceSystems(session);
+    const bool sceneLoaded = LoadFirstScene(options);
+    if (!sceneLoaded) session.runtime.Quit();
+    RunFrames(session);
+    return Stop(session, sceneLoaded);
+}
+
+bool GameApp::Windowed() const { return !options.headless; }
+
+bool GameApp::Scripted() const { return !options.scriptFile.empty() || options.monkeyEvents > 0; }
+
+std::optional<Script> GameApp::ReadScript() const {
+    if (options.scriptFile.empty()) return Script{};
+    const FileRead file = RegularFile::Read(options.scriptFile, FileKind::Script);
+    if (!file) {
+        Log::Error("cannot read script " + options.scriptFile + ": " + file.Error());
+        return std::nullopt;
+    }
+    ScriptParser::Result parsed = ScriptParser::Parse(file.Text());
+    if (!parsed.ok) {
+        Log::Error(parsed.error);
+        return std::nullopt;
+    }
+    return std::move(parsed.script);
+}
+
+void GameApp::OpenSavedState(Runtime& runtime) {
     PlayerPrefs::Open(Application::persistentDataPath());
     // Saved state is written when the game goes to the background and when it quits.
     runtime.applicationPauseChanged.Add([](bool paused) {
         if (paused) PlayerPrefs::Save();
     });
     runtime.applicationQuitting.Add([] { PlayerPrefs::Save(); });
+}
 
+bool GameApp::OpenPlatform(Session& session) const {
     // The window's event pump comes first in the frame; headless runs start each frame's
     // input empty instead.
     // The level database and project data parse on a worker while the window opens (headless
     // there is nothing to overlap: the first scene loads them itself).
-    const std::jthread sharedAssets = windowed ? content::SharedAssets::LoadInBackground() : std::jthread();
-    SdlPlatform platform;
-    HeadlessEvents events;
-    if (windowed) {
-        WindowOptions window;
-        window.width = options.windowWidth;
-        window.height = options.windowHeight;
-        window.vsync = !options.noVsync;
-        if (const DeviceProfile* device = DeviceProfile::Find(options.device)) window.dpi = device->dpi;
-        // A script runs on fixed time steps: its frames stand for no time, so none is waited for.
-        window.paceFrames = options.scriptFile.empty();
-        window.iconAsset = "Icons/ringfall-128.png";
-        if (!platform.Init(window)) return 1;
-    } else {
-        runtime.AddSystem(&events, SystemOrder::PlatformInput);
+    if (!Windowed()) {
+        session.runtime.AddSystem(&session.events, SystemOrder::PlatformInput);
+        return true;
     }
+    session.sharedAssets = content::SharedAssets::LoadInBackground();
+    WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.vsync = !options.noVsync;
+    if (const DeviceProfile* device = DeviceProfile::Find(options.device)) window.dpi = device->dpi;
+    // A script runs on fixed time steps: its frames stand for no time, so none is waited for.
+    window.paceFrames = options.scriptFile.empty();
+    window.iconAsset = "Icons/ringfall-128.png";
+    return session.platform.Init(window);
+}
+
+void GameApp::StartAudioAndServices(Session& session) const {
     // Headless: silent audio kept by the clock. The bridge answers the vibrator by logging.
-    AudioSystem audio(windowed ? OpenAlAudioDevice::Create() : HeadlessAudioDevice::Create());
-    runtime.AddSystem(&audio, SystemOrder::Audio);
+    session.audio.emplace(Windowed() ? OpenAlAudioDevice::Create() : HeadlessAudioDevice::Create());
+    session.runtime.AddSystem(&*session.audio, SystemOrder::Audio);
     // In the window the vibrator rumbles a game controller when one is attached.
-    LoggingBridgeHost loggingHost;
-    SdlBridgeHost controllerHost;
-    JavaBridge::SetHost(windowed ? &controllerHost : &loggingHost);
+    JavaBridge::SetHost(Windowed() ? static_cast<JavaBridgeHost*>(&session.controllerHost) : &session.loggingHost);
     content::RegisterGameContent();
     // The sample adverts: --ads sets what they do; in the window without a script the player
     // closes them, elsewhere they close by themselves.
     if (const auto outcome = sdk::Adverts::ParseOutcome(options.ads)) sdk::Adverts::SetOutcome(*outcome);
-    const bool scripted = !options.scriptFile.empty() || options.monkeyEvents > 0;
-    sdk::Adverts::SetAutoClose(!windowed || scripted);
+    sdk::Adverts::SetAutoClose(!Windowed() || Scripted());
     sdk::AdvertOverlay::Ensure();
-    // The monkey looks at what each frame left before its next event goes through the runner.
-    std::unique_ptr<game::Monkey> monkey;
-    if (options.monkeyEvents > 0) {
-        game::Monkey::Settings settings;
-        settings.events = options.monkeyEvents;
-        settings.seed = *options.seed;
-        settings.levelCount = static_cast<int>(game::LevelDatabase::LoadFromAsset().levels.size());
-        settings.replayPath = options.monkeyReplay.empty() ? Application::persistentDataPath() + "/monkey-replay.txt"
-                                                           : options.monkeyReplay;
-        settings.replayRun = ReplayCommand(options, settings.replayPath);
-        game::Monkey::Hooks monkeyHooks;
-        monkeyHooks.output = &PrintLine;
-        monkey = std::make_unique<game::Monkey>(std::move(settings), std::move(monkeyHooks));
-        runtime.AddSystem(monkey.get(), SystemOrder::Monkey);
-    }
-    if (scripted) {
-        ScriptRunner::Hooks hooks;
-        hooks.holdForPlay = [](bool down) { Input::SetKey(KeyCode::Space, down); };
-        hooks.pointer = [](bool down, float x, float y) {
-            const glm::vec2 at = FromScreenshotPixel(x, y);
-            Input::SetPointer(down, at.x, at.y);
-        };
-        hooks.buttonCenter = [](const std::string& name) -> std::optional<std::pair<float, float>> {
-            const std::optional<glm::vec2> at = EventSystem::ScreenCenterOf(EventSystem::FindButtonByName(name));
-            if (!at) return std::nullopt;
-            const ScreenRect view = Screen::view();
-            return std::make_pair(at->x + view.x, static_cast<float>(Screen::windowHeight()) - (at->y + view.y));
-        };
-        hooks.screenshot = [&platform, windowed](const std::string& file) {
-            if (!windowed) return false;
-            platform.RequestScreenshot(file);
-            return true;
-        };
-        PlatformEvents& platformEvents = windowed ? platform.events() : static_cast<PlatformEvents&>(events);
-        hooks.lifecycle = [&platformEvents](LifecycleEvent event) { return platformEvents.Simulate(event); };
-        hooks.touch = [&platformEvents](TouchPhase phase, std::int64_t finger, float x, float y) {
-            const glm::vec2 at = FromScreenshotPixel(x, y);
-            platformEvents.SimulateTouch(phase, finger, at.x, at.y);
-        };
-        hooks.output = &PrintLine;
-        hooks.key = [](const std::string& name, bool down) { Input::SetKey(ScriptKey(name), down); };
-        hooks.language = &SelectLanguage;
-        hooks.objectAt = [](float x, float y) {
-            const GameObject* hit = EventSystem::Raycast({x, static_cast<float>(Screen::height()) - y});
-            return hit ? hit->name() : std::string();
-        };
-        hooks.clickCount = [] { return EventSystem::Current() ? EventSystem::Current()->clickCount() : 0; };
-        hooks.lastClicked = [] {
-            return EventSystem::Current() ? EventSystem::Current()->lastClickedName() : std::string();
-        };
-        if (monkey) hooks.nextCommand = [&monkey](ScriptCommand& next) { return monkey->NextCommand(next); };
-        runner = std::make_unique<ScriptRunner>(std::move(script), std::move(hooks));
-        runtime.AddSystem(runner.get(), SystemOrder::Script);
-    }
-    // The bot feeds its presses where a player's would arrive, before the event system reads them.
-    std::unique_ptr<game::AutoPlayer> autoPlayer;
-    if (options.autoplayLevels > 0) {
-        game::AutoPlayer::Hooks hooks;
-        hooks.output = &PrintLine;
-        hooks.residentBytes = &ResidentBytes;
-        if (options.scene == content::DevScene::SCENE_NAME) hooks.loadLevel = DevSceneLevelLoader();
-        autoPlayer = std::make_unique<game::AutoPlayer>(options.autoplayLevels, std::move(hooks), options.level - 1);
-        runtime.AddSystem(autoPlayer.get(), SystemOrder::Bot);
-    }
-    // The event system reads the pointer after the script has fed this frame's input.
-    EventSystem eventSystem;
-    runtime.AddSystem(&eventSystem, SystemOrder::EventSystem);
-    UiSystem uiSystem;
-    runtime.AddSystem(&uiSystem, SystemOrder::Ui);
-    EffectsSystem::Ensure();
-    const bool sceneLoaded = LoadFirstScene(options);
-    if (!sceneLoaded) runtime.Quit();
+}
 
+void GameApp::AddMonkey(Session& session) const {
+    // The monkey looks at what each frame left before its next event goes through the runner.
+    if (options.monkeyEvents <= 0) return;
+    game::Monkey::Settings settings;
+    settings.events = options.monkeyEvents;
+    settings.seed = *options.seed;
+    settings.levelCount = static_cast<int>(game::LevelDatabase::LoadFromAsset().levels.size());
+    settings.replayPath =
+        options.monkeyReplay.empty() ? Application::persistentDataPath() + "/monkey-replay.txt" : options.monkeyReplay;
+    settings.replayRun = ReplayCommand(options, settings.replayPath);
+    game::Monkey::Hooks monkeyHooks;
+    monkeyHooks.output = &PrintLine;
+    session.monkey = std::make_unique<game::Monkey>(std::move(settings), std::move(monkeyHooks));
+    session.runtime.AddSystem(session.monkey.get(), SystemOrder::Monkey);
+}
+
+void GameApp::AddScriptRunner(Session& session) const {
+    if (!Scripted()) return;
+    const bool windowed = Windowed();
+    SdlPlatform& platform = session.platform;
+    ScriptRunner::Hooks hooks;
+    hooks.holdForPlay = [](bool down) { Input::SetKey(KeyCode::Space, down); };
+    hooks.pointer = [](bool down, float x, float y) {
+        const glm::vec2 at = FromScreenshotPixel(x, y);
+        Input::SetPointer(down, at.x, at.y);
+    };
+    hooks.buttonCenter = [](const std::string& name) -> std::optional<std::pair<float, float>> {
+        const std::optional<glm::vec2> at = EventSystem::ScreenCenterOf(EventSystem::FindButtonByName(name));
+        if (!at) return std::nullopt;
+        const ScreenRect view = Screen::view();
+        return std::make_pair(at->x + view.x, static_cast<float>(Screen::windowHeight()) - (at->y + view.y));
+    };
+    hooks.screenshot = [&platform, windowed](const std::string& file) {
+        if (!windowed) return false;
+        platform.RequestScreenshot(file);
+        return true;
+    };
+    PlatformEvents& platformEvents = windowed ? platform.events() : static_cast<PlatformEvents&>(session.events);
+    hooks.lifecycle = [&platformEvents](LifecycleEvent event) { return platformEvents.Simulate(event); };
+    hooks.touch = [&platformEvents](TouchPhase phase, std::int64_t finger, float x, float y) {
+        const glm::vec2 at = FromScreenshotPixel(x, y);
+        platformEvents.SimulateTouch(phase, finger, at.x, at.y);
+    };
+    hooks.output = &PrintLine;
+    hooks.key = [](const std::string& name, bool down) { Input::SetKey(ScriptKey(name), down); };
+    hooks.language = &SelectLanguage;
+    hooks.objectAt = [](float x, float y) {
+        const GameObject* hit = EventSystem::Raycast({x, static_cast<float>(Screen::height()) - y});
+        return hit ? hit->name() : std::string();
+    };
+    hooks.clickCount = [] { return EventSystem::Current() ? EventSystem::Current()->clickCount() : 0; };
+    hooks.lastClicked = [] {
+        return EventSystem::Current() ? EventSystem::Current()->lastClickedName() : std::string();
+    };
+    if (session.monkey)
+        hooks.nextCommand = [&monkey = session.monkey](ScriptCommand& next) { return monkey->NextCommand(next); };
+    session.runner = std::make_unique<ScriptRunner>(std::move(session.script), std::move(hooks));
+    session.runtime.AddSystem(session.runner.get(), SystemOrder::Script);
+}
+
+void GameApp::AddBot(Session& session) const {
+    // The bot feeds its presses where a player's would arrive, before the event system reads them.
+    if (options.autoplayLevels <= 0) return;
+    game::AutoPlayer::Hooks hooks;
+    hooks.output = &PrintLine;
+    hooks.residentBytes = &ResidentBytes;
+    if (options.scene == content::DevScene::SCENE_NAME) hooks.loadLevel = DevSceneLevelLoader();
+    session.autoPlayer =
+        std::make_unique<game::AutoPlayer>(options.autoplayLevels, std::move(hooks), options.level - 1);
+    session.runtime.AddSystem(session.autoPlayer.get(), SystemOrder::Bot);
+}
+
+void GameApp::AddInterfaceSystems(Session& session) {
+    // The event system reads the pointer after the script has fed this frame's input.
+    session.eventSystem.emplace();
+    session.runtime.AddSystem(&*session.eventSystem, SystemOrder::EventSystem);
+    session.uiSystem.emplace();
+    session.runtime.AddSystem(&*session.uiSystem, SystemOrder::Ui);
+    EffectsSystem::Ensure();
+}
+
+void GameApp::RunFrames(Session& session) const {
+    Runtime& runtime = session.runtime;
+    const bool windowed = Windowed();
     long long frames = 0;
     auto last = std::chrono::steady_clock::now();
     while (!runtime.quitRequested()) {
@@ -377,32 +428,37 @@ int GameApp::RunGame() {
         }
         // The window runs on the real clock; headless runs on the manual one (--dt).
         double dt = options.frameDtSec;
-        if (windowed && !scripted) {
+        if (windowed && !Scripted()) {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
         const bool lastFrame = options.maxFrames >= 0 && frames + 1 >= options.maxFrames;
-        if (lastFrame && windowed && !options.screenshotFile.empty()) platform.RequestScreenshot(options.screenshotFile);
+        if (lastFrame && windowed && !options.screenshotFile.empty())
+            session.platform.RequestScreenshot(options.screenshotFile);
         runtime.Frame(dt);
-        if (lastFrame || (autoPlayer && autoPlayer->Finished())) runtime.Quit();
+        if (lastFrame || (session.autoPlayer && session.autoPlayer->Finished())) runtime.Quit();
         ++frames;
     }
+}
+
+int GameApp::Stop(Session& session, bool sceneLoaded) {
+    Runtime& runtime = session.runtime;
     // A game that stopped before the monkey's last event (a quit, a signal) fails the run.
-    if (monkey) monkey->GameStopped();
-    if (runner) runtime.RemoveSystem(runner.get());
-    if (monkey) runtime.RemoveSystem(monkey.get());
-    if (autoPlayer) runtime.RemoveSystem(autoPlayer.get());
-    runtime.RemoveSystem(&eventSystem);
-    runtime.RemoveSystem(&events);
+    if (session.monkey) session.monkey->GameStopped();
+    if (session.runner) runtime.RemoveSystem(session.runner.get());
+    if (session.monkey) runtime.RemoveSystem(session.monkey.get());
+    if (session.autoPlayer) runtime.RemoveSystem(session.autoPlayer.get());
+    runtime.RemoveSystem(&*session.eventSystem);
+    runtime.RemoveSystem(&session.events);
     runtime.UnloadAll();
-    runtime.RemoveSystem(&uiSystem);
-    platform.Shutdown();
-    runtime.RemoveSystem(&audio);
+    runtime.RemoveSystem(&*session.uiSystem);
+    session.platform.Shutdown();
+    runtime.RemoveSystem(&*session.audio);
     JavaBridge::SetHost(nullptr);
     PlayerPrefs::Close();
     sdk::CrashReporter::Shutdown();
     if (!sceneLoaded) return 2;
-    if (monkey) return monkey->ExitStatus();
-    return autoPlayer ? autoPlayer->ExitStatus() : 0;
+    if (session.monkey) return session.monkey->ExitStatus();
+    return session.autoPlayer ? session.autoPlayer->ExitStatus() : 0;
 }
