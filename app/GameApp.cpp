@@ -1,19 +1,26 @@
 #include "app/GameApp.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <functional>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
-#include <unistd.h>
 
 #include "content/DevScene.h"
-#include "content/SharedAssets.h"
 #include "content/GameContent.h"
+#include "content/SharedAssets.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/headless/HeadlessAudioDevice.h"
+#include "engine/backend/headless/HeadlessEvents.h"
+#include "engine/backend/sdl/OpenAlAudioDevice.h"
+#include "engine/backend/sdl/SdlBridgeHost.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/sdl/SdlPreferredLocales.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetRoot.h"
 #include "engine/core/Assets.h"
@@ -25,34 +32,27 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
-#include "engine/backend/sdl/SdlPreferredLocales.h"
-#include "engine/platform/DeviceLanguage.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/backend/headless/HeadlessAudioDevice.h"
-#include "engine/backend/headless/HeadlessEvents.h"
-#include "engine/backend/sdl/OpenAlAudioDevice.h"
-#include "engine/backend/sdl/SdlBridgeHost.h"
-#include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/effects/EffectsSystem.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DeviceLanguage.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/LoggingBridgeHost.h"
-#include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/script/ScriptParser.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/gameplay/AutoPlayer.h"
 #include "game/gameplay/LevelDatabase.h"
 #include "game/gameplay/Monkey.h"
 #include "game/localization/LocaleKeys.h"
 #include "game/localization/LocaleText.h"
-#include "sdk/localization/LocalizationSettings.h"
 #include "sdk/AdvertOverlay.h"
 #include "sdk/Adverts.h"
 #include "sdk/AnalyticsOutbox.h"
 #include "sdk/CrashReporter.h"
 #include "sdk/ServiceSettings.h"
+#include "sdk/localization/LocalizationSettings.h"
 
 using namespace engine;
 
@@ -212,8 +212,9 @@ bool GameApp::Prepare() {
     if (!options.language.empty()) {
         const std::optional<SystemLanguage> language = DeviceLanguage::Parse(options.language);
         if (!language) {
-            Log::Error("--language takes a language name (Arabic, ChineseSimplified, ...) or a code (he, pt-BR), not '" +
-                       options.language + "'");
+            Log::Error(
+                "--language takes a language name (Arabic, ChineseSimplified, ...) or a code (he, pt-BR), not '" +
+                options.language + "'");
             return false;
         }
         DeviceLanguage::SetOverride(*language);

@@ -23,12 +23,12 @@ struct Options {
     bool sizeGiven = false;  // --size was given
     bool noVsync = false;
     std::string screenshotFile;  // written from the last frame of a --frames run
-    bool analytics = false;    // print the analytics outbox and exit
-    std::string servicesFile;  // service stand-in settings read over the shipped ones
-    std::string ads;           // --ads earned|never|nofill: what the sample adverts do
-    std::string scene;     // the scene to start in by name; empty: the first of the build list
-    int level = 1;         // the level the development scene plays, 1 = the first
-    int autoplayLevels = 0;  // --autoplay N: the bot plays N levels, reports and exits
+    bool analytics = false;      // print the analytics outbox and exit
+    std::string servicesFile;    // service stand-in settings read over the shipped ones
+    std::string ads;             // --ads earned|never|nofill: what the sample adverts do
+    std::string scene;           // the scene to start in by name; empty: the first of the build list
+    int level = 1;               // the level the development scene plays, 1 = the first
+    int autoplayLevels = 0;      // --autoplay N: the bot plays N levels, reports and exits
     long long monkeyEvents = 0;  // --monkey N: N random events with the invariants checked
     std::string monkeyReplay;    // where a failing monkey run writes its replay script
 

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FrameMeasurement.h"
+#include "LongLevelAssets.h"
 #include "content/DevScene.h"
 #include "content/GameContent.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,8 +24,6 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/PlayerController.h"
-#include "FrameMeasurement.h"
-#include "LongLevelAssets.h"
 #include "support/AllocationCounter.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // moves them. Reports heap allocations per frame next to the time.
 #include <benchmark/benchmark.h>
 
-#include "support/AllocationCounter.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

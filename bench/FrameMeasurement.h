@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <vector>
 

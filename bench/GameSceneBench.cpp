@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FrameMeasurement.h"
+#include "LongLevelAssets.h"
 #include "content/GameContent.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/headless/HeadlessAudioDevice.h"
@@ -26,8 +28,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/gameplay/PlayerController.h"
-#include "FrameMeasurement.h"
-#include "LongLevelAssets.h"
 #include "support/AllocationCounter.h"
 
 namespace {

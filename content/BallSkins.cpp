@@ -100,10 +100,8 @@ float MetalReflection(float v) {
 
 Color PatternColor(const SkinLook& look, float u, float v) {
     switch (look.pattern) {
-        case Pattern::None:
-            return look.base;
-        case Pattern::Stripes:
-            return Frac(v * 7.0f) < 0.45f ? look.second : look.base;
+        case Pattern::None: return look.base;
+        case Pattern::Stripes: return Frac(v * 7.0f) < 0.45f ? look.second : look.base;
         case Pattern::Dots: {
             const float row = std::floor(v * 5.0f);
             const float shift = std::fmod(row, 2.0f) * 0.5f;
@@ -115,8 +113,7 @@ Color PatternColor(const SkinLook& look, float u, float v) {
             const int cell = static_cast<int>(std::floor(u * 8.0f)) + static_cast<int>(std::floor(v * 4.0f));
             return (cell % 2 == 0) ? look.second : look.base;
         }
-        case Pattern::Face:
-            return FaceColor(look, u, v);
+        case Pattern::Face: return FaceColor(look, u, v);
         case Pattern::Segments: {
             if (v > 0.9f || v < 0.1f) return Color::White();
             static const std::array<Color, 6> colors{{Color(0.93f, 0.15f, 0.15f), Color::White(),
@@ -124,8 +121,7 @@ Color PatternColor(const SkinLook& look, float u, float v) {
                                                       Color(0.1f, 0.45f, 0.95f), Color::White()}};
             return colors[static_cast<size_t>(std::floor(Frac(u) * 6.0f)) % colors.size()];
         }
-        case Pattern::Band:
-            return std::fabs(v - 0.5f) < 0.09f ? look.second : look.base;
+        case Pattern::Band: return std::fabs(v - 0.5f) < 0.09f ? look.second : look.base;
         case Pattern::Stars: {
             // A scatter of small stars: one per cell at a hashed spot, some cells left empty.
             const float cellsU = 12.0f, cellsV = 6.0f;
@@ -137,8 +133,7 @@ Color PatternColor(const SkinLook& look, float u, float v) {
             const float d = SphereDistance(u, v, cu, cv);
             return Color::Lerp(look.base, look.second, Smooth(0.03f, 0.08f, d));
         }
-        case Pattern::Rainbow:
-            return Hue(std::clamp(1.0f - v, 0.0f, 1.0f) * 0.8f);
+        case Pattern::Rainbow: return Hue(std::clamp(1.0f - v, 0.0f, 1.0f) * 0.8f);
     }
     return look.base;
 }

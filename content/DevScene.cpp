@@ -82,7 +82,8 @@ void DevScene::Build(Scene&) {
     if (levelController->pillarTransform && preset) {
         // A pale shade of the sky, so the white ball stands out against the column behind it.
         if (auto* body = levelController->pillarTransform->gameObject()->GetComponent<MeshRenderer>())
-            body->SetOverrideColor(Material::COLOR_PROPERTY, Color::Lerp(preset->cameraStartColor, Color::White(), 0.45f));
+            body->SetOverrideColor(Material::COLOR_PROPERTY,
+                                   Color::Lerp(preset->cameraStartColor, Color::White(), 0.45f));
     }
     levelController->defaultPlatformMaterial = GameplayTemplates::DefaultPlatformMaterial();
     levelController->obstaclePlatformMaterial = GameplayTemplates::ObstaclePlatformMaterial();
@@ -94,7 +95,8 @@ void DevScene::Build(Scene&) {
     GameObject* mover = GameObject::Create("BallMover", ball->transform());
     mover->transform()->SetPosition(RingLayout::BallPosition(0.0f));
     GameObject* player = Templates::Instantiate(Templates::Find(GameplayTemplates::PLAYER), mover->transform());
-    GameObject* shattered = Templates::Instantiate(Templates::Find(GameplayTemplates::SHATTERED_BALL), ball->transform());
+    GameObject* shattered =
+        Templates::Instantiate(Templates::Find(GameplayTemplates::SHATTERED_BALL), ball->transform());
     auto* controller = ball->AddComponent<game::PlayerController>();
     controller->playerTransform = mover->transform();
     controller->playerDestructedModel = shattered;

@@ -41,15 +41,16 @@ void GameScene::BuildDialogs(Interface& out, game::UIController* ui, Transform* 
         SmallDialog("RateUsPanel", root, "Rate us", "rate.title", "Enjoying the game?", "rate.question", 820.0f);
     Transform* rateCard = out.rateUsPanel->transform()->Find("RateUsPanelCard");
     for (int i = 0; i < 5; ++i)
-        UiKit::AddImage(UiKit::Centered("RateStar" + std::to_string(i), rateCard, {-240.0f + 120.0f * i, 40.0f},
-                                        {105.0f, 105.0f})
-                            ->gameObject(),
-                        UiArt::IconSprite(Icon::Star), {.color = W::GOLD});
-    out.rateGreat = W::PillButton("RateGreatButton", rateCard, {0.5f, 0.5f}, {0.0f, -140.0f}, {600.0f, 150.0f},
-                                  {.color = W::GREEN, .icon = Icon::Star, .text = "Love it!", .fontSize = 62.0f,
-                                   .key = "rate.great"});
-    out.rateNoThanks = W::PillButton("RateNoThanksButton", rateCard, {0.5f, 0.5f}, {0.0f, -310.0f}, {420.0f, 120.0f},
-                                     {.color = W::GREY, .text = "No thanks", .fontSize = 52.0f, .key = "rate.no_thanks"});
+        UiKit::AddImage(
+            UiKit::Centered("RateStar" + std::to_string(i), rateCard, {-240.0f + 120.0f * i, 40.0f}, {105.0f, 105.0f})
+                ->gameObject(),
+            UiArt::IconSprite(Icon::Star), {.color = W::GOLD});
+    out.rateGreat = W::PillButton(
+        "RateGreatButton", rateCard, {0.5f, 0.5f}, {0.0f, -140.0f}, {600.0f, 150.0f},
+        {.color = W::GREEN, .icon = Icon::Star, .text = "Love it!", .fontSize = 62.0f, .key = "rate.great"});
+    out.rateNoThanks =
+        W::PillButton("RateNoThanksButton", rateCard, {0.5f, 0.5f}, {0.0f, -310.0f}, {420.0f, 120.0f},
+                      {.color = W::GREY, .text = "No thanks", .fontSize = 52.0f, .key = "rate.no_thanks"});
 
     out.thankYouPanel = SmallDialog("ThankYouPanel", root, "Thank you!", "rate.thank_you", "", "", 560.0f);
     Transform* thanksCard = out.thankYouPanel->transform()->Find("ThankYouPanelCard");

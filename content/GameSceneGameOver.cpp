@@ -2,8 +2,8 @@
 
 #include "content/GameScene.h"
 #include "content/GameWidgets.h"
-#include "content/TableText.h"
 #include "content/ShopContent.h"
+#include "content/TableText.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -43,9 +43,9 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
     W::Label("GameOverBestCaption", card, {0.0f, -30.0f}, {700.0f, 70.0f}, "Best score", 52.0f, W::SOFT_INK,
              "gameover.best");
     ui->bestScoreText = W::Label("BestScoreText", card, {0.0f, -120.0f}, {700.0f, 140.0f}, "0", 96.0f, W::INK);
-    out.retry = W::PillButton("RetryButton", card, {0.5f, 0.5f}, {0.0f, -350.0f}, {620.0f, 170.0f},
-                              {.color = W::GREEN, .icon = Icon::Retry, .text = "Try again", .fontSize = 64.0f,
-                               .key = "gameover.retry"});
+    out.retry = W::PillButton(
+        "RetryButton", card, {0.5f, 0.5f}, {0.0f, -350.0f}, {620.0f, 170.0f},
+        {.color = W::GREEN, .icon = Icon::Retry, .text = "Try again", .fontSize = 64.0f, .key = "gameover.retry"});
 
     GameObject* revive = W::Veil("ReviveOffer", panel->transform(), 0.7f);
     ui->reviveGameOverPanel = revive;
@@ -53,14 +53,15 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
     W::Label("ReviveTitle", offer, {0.0f, 450.0f}, {800.0f, 130.0f}, "Continue?", 100.0f, W::INK, "revive.title");
     RectTransform* clock = UiKit::Centered("ReviveClock", offer, {0.0f, 250.0f}, {230.0f, 230.0f});
     UiKit::AddImage(clock->gameObject(), UiArt::Circle(), {.color = W::ACCENT});
-    UiKit::AddImage(UiKit::Centered("ReviveClockIcon", clock->transform(), {0.0f, 0.0f}, {120.0f, 120.0f})->gameObject(),
-                    UiArt::IconSprite(Icon::Retry), {});
+    UiKit::AddImage(
+        UiKit::Centered("ReviveClockIcon", clock->transform(), {0.0f, 0.0f}, {120.0f, 120.0f})->gameObject(),
+        UiArt::IconSprite(Icon::Retry), {});
     Text* timer = W::Label("ReviveTimerText", offer, {0.0f, 80.0f}, {800.0f, 100.0f}, "Time Left: 5", 68.0f, W::INK);
     TableText::Localize(timer, "revive.time_left", {"5"});
     ui->reviveTimer = timer;
-    out.reviveAds = W::PillButton("ReviveAdsButton", offer, {0.5f, 0.5f}, {0.0f, -90.0f}, {640.0f, 170.0f},
-                                  {.color = W::ORANGE, .icon = Icon::Video, .text = "Revive", .fontSize = 66.0f,
-                                   .key = "revive.revive"});
+    out.reviveAds = W::PillButton(
+        "ReviveAdsButton", offer, {0.5f, 0.5f}, {0.0f, -90.0f}, {640.0f, 170.0f},
+        {.color = W::ORANGE, .icon = Icon::Video, .text = "Revive", .fontSize = 66.0f, .key = "revive.revive"});
     // The coins button spells its price beside the coin itself.
     out.reviveCoins =
         W::PillButton("ReviveCoinsButton", offer, {0.5f, 0.5f}, {0.0f, -290.0f}, {640.0f, 170.0f}, {.color = W::BLUE});
@@ -78,8 +79,8 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
                                      std::to_string(game::GameController::REVIVE_PRICE), 62.0f, Color::White());
     offerCoins->priceColor = Color::White();
     offerCoins->warningColor = WARNING;
-    Text* message = W::Label("ReviveNotEnoughCoins", offer, {0.0f, -392.0f}, {800.0f, 50.0f}, "Not enough coins",
-                             42.0f, WARNING, "shop.not_enough_coins");
+    Text* message = W::Label("ReviveNotEnoughCoins", offer, {0.0f, -392.0f}, {800.0f, 50.0f}, "Not enough coins", 42.0f,
+                             WARNING, "shop.not_enough_coins");
     message->gameObject()->SetActive(false);
     offerCoins->notEnoughCoins = message->gameObject();
     out.reviveCoins->onClick.Add(UiKit::Call(offerCoins, &game::ReviveCoinsOffer::Tap));

@@ -47,8 +47,8 @@ Transform* GameScene::BuildHud(Interface& out, game::UIController* ui, Transform
     RectTransform* current =
         UiKit::Centered("CurrentLevelCircle", progress->transform(), {-330.0f, 0.0f}, {120.0f, 120.0f});
     UiKit::AddImage(current->gameObject(), UiArt::Circle(), {.color = W::ACCENT});
-    ui->currentLevelText = W::Label("CurrentLevelText", current->transform(), {0.0f, 0.0f}, {120.0f, 110.0f}, "1",
-                                    56.0f, Color::White());
+    ui->currentLevelText =
+        W::Label("CurrentLevelText", current->transform(), {0.0f, 0.0f}, {120.0f, 110.0f}, "1", 56.0f, Color::White());
     RectTransform* nextCircle =
         UiKit::Centered("NextLevelCircle", progress->transform(), {330.0f, 0.0f}, {120.0f, 120.0f});
     UiKit::AddImage(nextCircle->gameObject(), UiArt::Circle(), {});

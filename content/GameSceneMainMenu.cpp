@@ -23,8 +23,8 @@ void GameScene::BuildMainMenu(Interface& out, game::UIController* ui, Transform*
                              62.0f, Color::White());
     caption->SetAlignment(TextAnchor::MiddleRight);
     TableText::Localize(caption, "hud.level", {""});
-    ui->LevelNumText = W::Label("LevelNumText", levelRow->transform(), {150.0f, 0.0f}, {140.0f, 100.0f}, "1", 66.0f,
-                                Color::White());
+    ui->LevelNumText =
+        W::Label("LevelNumText", levelRow->transform(), {150.0f, 0.0f}, {140.0f, 100.0f}, "1", 66.0f, Color::White());
     ui->LevelNumText->SetAlignment(TextAnchor::MiddleLeft);
     RectTransform* promptBox = UiKit::Centered("TapToPlayPrompt", tap, {0.0f, -360.0f}, {860.0f, 220.0f});
     UiKit::AddImage(promptBox->gameObject(), UiArt::Pill(), {.color = Color(0.0f, 0.0f, 0.0f, 0.28f)});
@@ -40,9 +40,9 @@ void GameScene::BuildMainMenu(Interface& out, game::UIController* ui, Transform*
     shop->onClick.Add([uiRef = Ref<game::UIController>(ui)] {
         if (game::UIController* u = uiRef.Get()) u->UI({.storePanel = true});
     });
-    Button* add = W::PillButton("MainMenuAddButton", tap, foot, {225.0f, footY}, {520.0f, 150.0f},
-                                {.color = W::ORANGE, .icon = Icon::Video, .text = "Get coins", .fontSize = 54.0f,
-                                 .key = "shop.get_coins"});
+    Button* add = W::PillButton(
+        "MainMenuAddButton", tap, foot, {225.0f, footY}, {520.0f, 150.0f},
+        {.color = W::ORANGE, .icon = Icon::Video, .text = "Get coins", .fontSize = 54.0f, .key = "shop.get_coins"});
     ui->MainMenuAddButton = add;
     add->onClick.Add(UiKit::Call(ui, &game::UIController::GetCoin));
 }

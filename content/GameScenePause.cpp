@@ -18,12 +18,12 @@ void GameScene::BuildPause(game::UIController* ui, Transform* root) {
     ui->pauseMenu = panel;
     Transform* card = W::Card("PauseCard", panel->transform(), {0.0f, 40.0f}, {820.0f, 720.0f});
     W::Label("PauseTitle", card, {0.0f, 230.0f}, {700.0f, 130.0f}, "Paused", 100.0f, W::INK, "pause.title");
-    Button* resume = W::PillButton("ResumeButton", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {600.0f, 170.0f},
-                                   {.color = W::GREEN, .icon = Icon::Play, .text = "Resume", .fontSize = 66.0f,
-                                    .key = "pause.resume"});
-    Button* home = W::PillButton("HomeButton", card, {0.5f, 0.5f}, {0.0f, -200.0f}, {600.0f, 170.0f},
-                                 {.color = W::BLUE, .icon = Icon::Home, .text = "Home", .fontSize = 66.0f,
-                                  .key = "pause.home"});
+    Button* resume = W::PillButton(
+        "ResumeButton", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {600.0f, 170.0f},
+        {.color = W::GREEN, .icon = Icon::Play, .text = "Resume", .fontSize = 66.0f, .key = "pause.resume"});
+    Button* home =
+        W::PillButton("HomeButton", card, {0.5f, 0.5f}, {0.0f, -200.0f}, {600.0f, 170.0f},
+                      {.color = W::BLUE, .icon = Icon::Home, .text = "Home", .fontSize = 66.0f, .key = "pause.home"});
     // The pause service's panel is this menu too: it also opens when the game goes to the
     // background, and resume releases the service.
     auto* servicePanel = ui->gameObject()->AddComponent<game::PausePanel>();

@@ -44,16 +44,15 @@ void GameScene::BuildSettings(Interface& out, game::UIController* ui, Transform*
         {"PrivacyButton", Icon::Play, "Privacy policy", "settings.privacy_policy", W::PURPLE, &out.privacy},
         {"TermsButton", Icon::Play, "Terms", "settings.terms", W::PURPLE, &out.terms},
         {"MoreGamesButton", Icon::Gift, "More games", "settings.more_games", W::BLUE, &out.moreGames},
-        {"FacebookButton", Icon::Share, "Share on Facebook", "settings.share_facebook", W::BLUE,
-         &out.facebook},
+        {"FacebookButton", Icon::Share, "Share on Facebook", "settings.share_facebook", W::BLUE, &out.facebook},
         {"UpdateButton", Icon::Retry, "Update", "update.update", W::GREY, &out.update},
         {"ResetButton", Icon::Close, "Reset", "settings.reset", W::RED, &reset},
     };
     float y = 520.0f;
     for (const Row& row : rows) {
-        *row.slot = W::PillButton(row.name, card, {0.5f, 0.5f}, {0.0f, y}, {760.0f, 128.0f},
-                                  {.color = row.color, .icon = row.icon, .text = row.text, .fontSize = 54.0f,
-                                   .key = row.key});
+        *row.slot =
+            W::PillButton(row.name, card, {0.5f, 0.5f}, {0.0f, y}, {760.0f, 128.0f},
+                          {.color = row.color, .icon = row.icon, .text = row.text, .fontSize = 54.0f, .key = row.key});
         y -= 148.0f;
     }
     // The language button cycles the locales and shows the flag of the one in use.

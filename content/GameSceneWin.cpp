@@ -30,19 +30,19 @@ void GameScene::BuildWin(Interface& out, game::UIController* ui, Transform* root
     W::Label("WinRewardCaption", card, {0.0f, 40.0f}, {700.0f, 70.0f}, "Reward", 52.0f, W::SOFT_INK, "win.reward");
     RectTransform* reward = UiKit::Centered("WinReward", card, {0.0f, -70.0f}, {520.0f, 140.0f});
     UiKit::AddImage(reward->gameObject(), UiArt::Pill(), {.color = Color(1.0f, 0.93f, 0.7f, 1.0f)});
-    UiKit::AddImage(UiKit::Centered("WinRewardCoin", reward->transform(), {-150.0f, 0.0f}, {100.0f, 100.0f})
-                        ->gameObject(),
-                    CoinSprite(), {});
+    UiKit::AddImage(
+        UiKit::Centered("WinRewardCoin", reward->transform(), {-150.0f, 0.0f}, {100.0f, 100.0f})->gameObject(),
+        CoinSprite(), {});
     ui->coinText = W::Label("CoinText", reward->transform(), {50.0f, 0.0f}, {300.0f, 140.0f}, "0", 100.0f,
                             Color(0.85f, 0.55f, 0.05f, 1.0f));
-    Button* doubleCoins = W::PillButton("DoubleCoinsButton", card, {0.5f, 0.5f}, {0.0f, -250.0f}, {560.0f, 160.0f},
-                                        {.color = W::ORANGE, .icon = Icon::Video, .text = "x2", .fontSize = 70.0f,
-                                         .key = "win.double"});
+    Button* doubleCoins =
+        W::PillButton("DoubleCoinsButton", card, {0.5f, 0.5f}, {0.0f, -250.0f}, {560.0f, 160.0f},
+                      {.color = W::ORANGE, .icon = Icon::Video, .text = "x2", .fontSize = 70.0f, .key = "win.double"});
     ui->doubleCoinButton = doubleCoins;
     doubleCoins->onClick.Add(UiKit::Call(ui, &game::UIController::DoubleCoin));
-    out.next = W::PillButton("NextButton", card, {0.5f, 0.5f}, {0.0f, -440.0f}, {620.0f, 170.0f},
-                             {.color = W::GREEN, .icon = Icon::Play, .text = "Next", .fontSize = 70.0f,
-                              .key = "win.next"});
+    out.next =
+        W::PillButton("NextButton", card, {0.5f, 0.5f}, {0.0f, -440.0f}, {620.0f, 170.0f},
+                      {.color = W::GREEN, .icon = Icon::Play, .text = "Next", .fontSize = 70.0f, .key = "win.next"});
 }
 
 }  // namespace content

@@ -112,7 +112,8 @@ GameScene::World GameScene::BuildWorld(LevelBackdrop* backdrop, const std::share
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag(Camera::MAIN_CAMERA_TAG);
-    cameraObject->transform()->SetPosition(glm::vec3(0.0f, 0.0f, RingLayout::BALL_DISTANCE + DevScene::CAMERA_DISTANCE));
+    cameraObject->transform()->SetPosition(
+        glm::vec3(0.0f, 0.0f, RingLayout::BALL_DISTANCE + DevScene::CAMERA_DISTANCE));
     cameraObject->transform()->SetLocalEulerAngles(glm::vec3(DevScene::CAMERA_PITCH_DEG, 180.0f, 0.0f));
     cameraObject->AddComponent<Camera>()->SetFieldOfView(DevScene::CAMERA_FIELD_OF_VIEW_DEG);
     world.follow = cameraObject->AddComponent<game::CameraFollow>();

@@ -56,9 +56,9 @@ Button* GameWidgets::PillButton(const std::string& name, Transform* parent, glm:
             iconX = -size.x * 0.5f + size.y * 0.55f;
             textLeft = iconX + iconSize * 0.5f + 16.0f;
         }
-        UiKit::AddImage(UiKit::Centered(name + "Icon", rect->transform(), {iconX, 0.0f}, {iconSize, iconSize})
-                            ->gameObject(),
-                        UiArt::IconSprite(*pill.icon), {});
+        UiKit::AddImage(
+            UiKit::Centered(name + "Icon", rect->transform(), {iconX, 0.0f}, {iconSize, iconSize})->gameObject(),
+            UiArt::IconSprite(*pill.icon), {});
     }
     const float textRight = size.x * 0.5f - edge;
     if (!pill.text.empty())
@@ -71,10 +71,10 @@ Button* GameWidgets::RoundButton(const std::string& name, Transform* parent, glm
                                  float diameter, const Color& color, UiArt::Icon icon, const Color& iconColor) {
     RectTransform* rect = UiKit::Pinned(name, parent, anchor, {0.5f, 0.5f}, position, {diameter, diameter});
     Button* button = UiKit::AddButton(rect->gameObject(), UiArt::Circle(), color);
-    UiKit::AddImage(UiKit::Centered(name + "Icon", rect->transform(), {0.0f, 0.0f},
-                                    {diameter * 0.56f, diameter * 0.56f})
-                        ->gameObject(),
-                    UiArt::IconSprite(icon), {.color = iconColor});
+    UiKit::AddImage(
+        UiKit::Centered(name + "Icon", rect->transform(), {0.0f, 0.0f}, {diameter * 0.56f, diameter * 0.56f})
+            ->gameObject(),
+        UiArt::IconSprite(icon), {.color = iconColor});
     return button;
 }
 
@@ -94,9 +94,9 @@ Text* GameWidgets::CoinCounter(const std::string& name, Transform* parent, glm::
         UiKit::Pinned(name + "Icon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f})
             ->gameObject(),
         CoinSprite(), {});
-    return UiKit::AddText(UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})
-                              ->gameObject(),
-                          "0", Bold(58.0f, Color::White()));
+    return UiKit::AddText(
+        UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})->gameObject(), "0",
+        Bold(58.0f, Color::White()));
 }
 
 }  // namespace content

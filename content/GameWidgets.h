@@ -66,8 +66,8 @@ public:
                                       glm::vec2 position, glm::vec2 size, const Pill& pill);
     // A round button showing one icon.
     static engine::Button* RoundButton(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
-                                       glm::vec2 position, float diameter, const engine::Color& color,
-                                       UiArt::Icon icon, const engine::Color& iconColor = engine::Color::White());
+                                       glm::vec2 position, float diameter, const engine::Color& color, UiArt::Icon icon,
+                                       const engine::Color& iconColor = engine::Color::White());
     // A settings toggle: the button's own image is the icon (the toggles swap its picture), on
     // a round backing pinned at the foot of its parent.
     static engine::Button* ToggleButton(const std::string& name, engine::Transform* parent, glm::vec2 position,

@@ -84,10 +84,10 @@ std::shared_ptr<const AnimationClip> BounceClip() {
     }
     clip->AddTransformCurve("", AnimationClip::Property::LocalPosition, std::move(height));
     const glm::vec3 squash(1.12f, 0.86f, 1.12f), stretch(0.95f, 1.08f, 0.95f), round(1.0f);
-    clip->AddTransformCurve("", AnimationClip::Property::LocalScale,
-                            {{0.0f, squash}, {0.06f, stretch}, {0.16f, round}, {period - 0.05f, round},
-                             {period, squash}},
-                            AnimationClip::Interpolation::Smooth);
+    clip->AddTransformCurve(
+        "", AnimationClip::Property::LocalScale,
+        {{0.0f, squash}, {0.06f, stretch}, {0.16f, round}, {period - 0.05f, round}, {period, squash}},
+        AnimationClip::Interpolation::Smooth);
     clip->AddEvent(0.0f, "OnHit");
     return clip;
 }
@@ -96,7 +96,8 @@ std::shared_ptr<const AnimationClip> DownClip() {
     auto clip = std::make_shared<AnimationClip>("Down", 1.0f);
     const glm::vec3 low(0.0f, GameplayTemplates::BallContactY(), 0.0f);
     clip->AddTransformCurve("", AnimationClip::Property::LocalPosition, {{0.0f, low}, {1.0f, low}});
-    clip->AddTransformCurve("", AnimationClip::Property::LocalScale, {{0.0f, glm::vec3(1.0f)}, {1.0f, glm::vec3(1.0f)}});
+    clip->AddTransformCurve("", AnimationClip::Property::LocalScale,
+                            {{0.0f, glm::vec3(1.0f)}, {1.0f, glm::vec3(1.0f)}});
     return clip;
 }
 
@@ -130,7 +131,6 @@ GameObject* BuildPillar() {
     body->AddComponent<MeshRenderer>(mesh, material);
     return root;
 }
-
 
 void SetUpOrdinaryTrail(ParticleSystem& trail) {
     trail.main.durationSec = 1.0f;
@@ -198,8 +198,8 @@ GameObject* BuildPlayer() {
     hits->_trail = trail;
 
     Templates::Instantiate(Templates::Find(GameplayTemplates::BALL_SKIN_0), player->transform());
-    SetUpOrdinaryTrail(*GameObject::Create(GameplayTemplates::TRAIL_EFFECT, player->transform())
-                            ->AddComponent<ParticleSystem>());
+    SetUpOrdinaryTrail(
+        *GameObject::Create(GameplayTemplates::TRAIL_EFFECT, player->transform())->AddComponent<ParticleSystem>());
     SetUpComboTrail(*GameObject::Create(GameplayTemplates::COMBO_TRAIL_EFFECT, player->transform())
                          ->AddComponent<ParticleSystem>());
     return player;
@@ -305,9 +305,7 @@ GameObject* BuildComboMeter() {
 
 }  // namespace
 
-float GameplayTemplates::BallContactY() {
-    return RingLayout::RING_THICKNESS * 0.5f + BALL_RADIUS - STANDING_HEIGHT;
-}
+float GameplayTemplates::BallContactY() { return RingLayout::RING_THICKNESS * 0.5f + BALL_RADIUS - STANDING_HEIGHT; }
 
 const std::shared_ptr<Material>& GameplayTemplates::DefaultPlatformMaterial() {
     static const std::shared_ptr<Material> material = [] {

@@ -53,7 +53,8 @@ public:
 
     // A ball skin's model, tagged BALL_TAG: the ball mesh drawn with `material` (skin 0 uses
     // BallMaterial; the shop's skins pass their own).
-    static engine::GameObject* BuildBallSkin(const std::string& name, const std::shared_ptr<engine::Material>& material);
+    static engine::GameObject* BuildBallSkin(const std::string& name,
+                                             const std::shared_ptr<engine::Material>& material);
 
     // A ring of `parts` segments with a Platform listing them in order (the ring templates).
     static engine::GameObject* BuildRing(int parts);

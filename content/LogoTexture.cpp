@@ -33,8 +33,11 @@ void Blend(std::vector<Color>& pixels, int x, int y, const Color& color, float c
 std::shared_ptr<Texture2D> LogoTexture::Create() {
     const int n = SIZE;
     std::vector<Color> pixels(static_cast<size_t>(n) * n, Color::Clear());
-    const Color ringColors[] = {{0.98f, 0.36f, 0.42f, 1}, {1.0f, 0.62f, 0.25f, 1}, {0.99f, 0.84f, 0.29f, 1},
-                                {0.35f, 0.85f, 0.62f, 1}, {0.30f, 0.68f, 0.98f, 1}};
+    const Color ringColors[] = {{0.98f, 0.36f, 0.42f, 1},
+                                {1.0f, 0.62f, 0.25f, 1},
+                                {0.99f, 0.84f, 0.29f, 1},
+                                {0.35f, 0.85f, 0.62f, 1},
+                                {0.30f, 0.68f, 0.98f, 1}};
     const Color gapColor{0.12f, 0.11f, 0.18f, 1};
     const float cx = n * 0.5f;
     // Rings from the bottom (drawn first) to the top, seen slightly from above: flattened ellipses.
@@ -71,9 +74,10 @@ std::shared_ptr<Texture2D> LogoTexture::Create() {
         for (int x = 0; x < n; ++x) {
             const float dx = static_cast<float>(x) + 0.5f - bx, dy = static_cast<float>(y) + 0.5f - by;
             const float d = std::sqrt(dx * dx + dy * dy);
-            const float light = std::clamp(1.0f - std::sqrt((dx + br * 0.4f) * (dx + br * 0.4f) +
-                                                            (dy - br * 0.4f) * (dy - br * 0.4f)) / (br * 1.6f),
-                                           0.0f, 1.0f);
+            const float light =
+                std::clamp(1.0f - std::sqrt((dx + br * 0.4f) * (dx + br * 0.4f) + (dy - br * 0.4f) * (dy - br * 0.4f)) /
+                                      (br * 1.6f),
+                           0.0f, 1.0f);
             const Color ball{0.85f + 0.15f * light, 0.85f + 0.15f * light, 0.9f + 0.1f * light, 1};
             Blend(pixels, x, y, ball, Coverage(br - d));
         }

@@ -28,8 +28,8 @@ namespace {
 constexpr const char* CONSENT_PANEL_NAME = "ConsentPanel";
 
 // A string-table text: `content` is the English shown until the tables are read.
-Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key,
-            float size, glm::vec2 position, glm::vec2 box, const Color& color) {
+Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key, float size,
+            glm::vec2 position, glm::vec2 box, const Color& color) {
     Text* text = UiKit::Label(name, parent->transform(), position, box, content, {.size = size, .color = color});
     TableText::Localize(text, key);
     return text;
@@ -90,17 +90,17 @@ GameObject* AddConsentPanel(int sortingOrder) {
           "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink)
         ->SetWrap(true);
 
-    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised ads: on", "consent.granted", 44.0f,
-                              {0.0f, -10.0f}, {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
+    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised ads: on", "consent.granted", 44.0f, {0.0f, -10.0f},
+                              {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
                             ->gameObject();
-    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised ads: off", "consent.denied", 44.0f,
-                               {0.0f, -10.0f}, {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
+    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised ads: off", "consent.denied", 44.0f, {0.0f, -10.0f},
+                               {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
                              ->gameObject();
 
     Button* turnOn = LabelledButton("ConsentTurnOnButton", panel, "Turn on", "consent.turn_on", {-200.0f, -200.0f},
                                     {360.0f, 130.0f}, {0.2f, 0.6f, 0.3f, 1.0f});
-    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", "consent.turn_off",
-                                     {-200.0f, -200.0f}, {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
+    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", "consent.turn_off", {-200.0f, -200.0f},
+                                     {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
     Button* close = LabelledButton("ConsentCloseButton", panel, "Close", "common.close", {200.0f, -200.0f},
                                    {360.0f, 130.0f}, {0.35f, 0.37f, 0.45f, 1.0f});
 

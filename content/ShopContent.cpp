@@ -47,7 +47,7 @@ const Color GOLD{1.0f, 0.82f, 0.25f, 1.0f};
 const Color SELECTED_COLOR{0.35f, 1.0f, 0.55f, 1.0f};
 const Color WARNING_COLOR{1.0f, 0.38f, 0.3f, 1.0f};
 
-const std::array<int, BallSkins::COUNT> PRICES{0,   100, 150, 200, 250, 300, 400, 500, 600,
+const std::array<int, BallSkins::COUNT> PRICES{0,   100, 150, 200, 250,  300,  400,  500,  600,
                                                750, 800, 850, 900, 1000, 1100, 1200, 1350, 1500};
 
 // ---- art drawn in code ----
@@ -66,7 +66,8 @@ std::shared_ptr<Texture2D> Paint(int size, const char* name, const std::function
     texture->SetWrapMode(TextureWrapMode::Clamp);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            texture->SetPixel(x, y, pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
+            texture->SetPixel(
+                x, y, pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
     texture->Apply();
     return texture;
 }
@@ -80,8 +81,8 @@ std::shared_ptr<Sprite> SlicedSprite(const char* name, bool outline) {
         if (outline) a = std::min(a, Coverage(-d - STROKE));
         return Color(1.0f, 1.0f, 1.0f, a);
     });
-    auto sprite = std::make_shared<Sprite>(texture, SpriteRect{0, 0, SIZE, SIZE}, glm::vec2(0.5f), 100.0f,
-                                           glm::vec4(28.0f));
+    auto sprite =
+        std::make_shared<Sprite>(texture, SpriteRect{0, 0, SIZE, SIZE}, glm::vec2(0.5f), 100.0f, glm::vec4(28.0f));
     sprite->SetName(name);
     return sprite;
 }
@@ -110,7 +111,8 @@ std::shared_ptr<Sprite> Disc() {
 std::shared_ptr<Sprite> Padlock() {
     static const auto sprite = [] {
         auto s = Sprite::FromTexture(Paint(128, "Padlock", [](float x, float y) {
-            const Color body(0.95f, 0.78f, 0.25f, 1.0f), shackle(0.82f, 0.84f, 0.9f, 1.0f), hole(0.2f, 0.15f, 0.08f, 1.0f);
+            const Color body(0.95f, 0.78f, 0.25f, 1.0f), shackle(0.82f, 0.84f, 0.9f, 1.0f),
+                hole(0.2f, 0.15f, 0.08f, 1.0f);
             // Keyhole, then the body, then the shackle: an arch on two legs above the body.
             const float keyhole = std::min(std::sqrt(x * x + (y + 10.0f) * (y + 10.0f)) - 9.0f,
                                            RoundedBoxDistance(x, y + 26.0f, 4.0f, 14.0f, 3.0f));
@@ -168,7 +170,11 @@ std::shared_ptr<Sprite> Coin() {
 
 // Pinned at the parent's bottom centre by the rectangle's own bottom centre.
 RectPlace AtFoot(glm::vec2 position, glm::vec2 size) {
-    return {.anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = position, .size = size};
+    return {.anchorMin = {0.5f, 0.0f},
+            .anchorMax = {0.5f, 0.0f},
+            .pivot = {0.5f, 0.0f},
+            .position = position,
+            .size = size};
 }
 
 // A label; with a key it shows that string-table text (`arguments` fill its {0}, {1}, ...).
@@ -198,12 +204,14 @@ Button* MakeButton(const std::string& name, Transform* parent, const RectPlace& 
     if (!label.text.empty() && note.text.empty())
         Label(name + "Label", rect->transform(), label.text, labelSize, Color::White(), label.key);
     if (!label.text.empty() && !note.text.empty()) {
-        AddText(UiKit::Spanning(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.0f, -4.0f}, {-16.0f, 0.0f})
+        AddText(UiKit::Spanning(name + "Label", rect->transform(), {0.0f, 0.45f}, {1.0f, 1.0f}, {0.0f, -4.0f},
+                                {-16.0f, 0.0f})
                     ->gameObject(),
                 label.text, labelSize, Color::White(), true, label.key, label.arguments);
-        AddText(UiKit::Spanning(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.0f, 8.0f}, {-16.0f, 0.0f})
-                    ->gameObject(),
-                note.text, labelSize * 0.7f, Color(1.0f, 1.0f, 1.0f, 0.85f), false, note.key, note.arguments);
+        AddText(
+            UiKit::Spanning(name + "Note", rect->transform(), {0.0f, 0.0f}, {1.0f, 0.45f}, {0.0f, 8.0f}, {-16.0f, 0.0f})
+                ->gameObject(),
+            note.text, labelSize * 0.7f, Color(1.0f, 1.0f, 1.0f, 0.85f), false, note.key, note.arguments);
     }
     return button;
 }
@@ -233,17 +241,19 @@ CellPlace CellOf(int skin) {
             GRID_TOP - CELL_HEIGHT * 0.5f - row * (CELL_HEIGHT + CELL_GAP)};
 }
 
-game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store, Image* preview,
-                           Transform* messages) {
+game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store, Image* preview, Transform* messages) {
     const std::string prefix = "Skin" + std::to_string(skin);
     const CellPlace place = CellOf(skin);
-    RectTransform* cell = UiKit::Pinned(prefix + "Cell", shop, {0.5f, 1.0f}, {0.5f, 0.5f}, {place.x, place.y}, {CELL_WIDTH, CELL_HEIGHT});
+    RectTransform* cell =
+        UiKit::Pinned(prefix + "Cell", shop, {0.5f, 1.0f}, {0.5f, 0.5f}, {place.x, place.y}, {CELL_WIDTH, CELL_HEIGHT});
     UiKit::AddImage(cell->gameObject(), RoundedPanel(), {.color = CELL_COLOR});
-    RectTransform* mark = UiKit::Centered(prefix + "SelectedMark", cell->transform(), {0.0f, 0.0f}, {CELL_WIDTH + 10.0f, CELL_HEIGHT + 10.0f});
+    RectTransform* mark = UiKit::Centered(prefix + "SelectedMark", cell->transform(), {0.0f, 0.0f},
+                                          {CELL_WIDTH + 10.0f, CELL_HEIGHT + 10.0f});
     UiKit::AddImage(mark->gameObject(), RoundedFrame(), {.color = SELECTED_COLOR});
     mark->gameObject()->SetActive(false);
 
-    RectTransform* buttonRect = UiKit::Centered(prefix + "Button", cell->transform(), {0.0f, 32.0f}, {ICON_SIZE, ICON_SIZE});
+    RectTransform* buttonRect =
+        UiKit::Centered(prefix + "Button", cell->transform(), {0.0f, 32.0f}, {ICON_SIZE, ICON_SIZE});
     GameObject* buttonObject = buttonRect->gameObject();
     Image* icon = UiKit::AddImage(buttonObject, BallSkins::Icon(skin), {.color = Color::White(), .takesTouches = true});
     icon->SetPreserveAspect(true);
@@ -255,20 +265,31 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     item->storeManager = store;
     button->onClick.Add(item, &game::ShopItems::BallBuyPrice);
 
-    RectTransform* lock = UiKit::Centered(prefix + "Lock", buttonRect->transform(), {0.0f, 0.0f}, {ICON_SIZE, ICON_SIZE});
+    RectTransform* lock =
+        UiKit::Centered(prefix + "Lock", buttonRect->transform(), {0.0f, 0.0f}, {ICON_SIZE, ICON_SIZE});
     UiKit::AddImage(lock->gameObject(), Disc(), {.color = Color(0.0f, 0.0f, 0.0f, 0.55f)});
-    UiKit::AddImage(UiKit::Centered(prefix + "LockIcon", lock->transform(), {0.0f, 0.0f}, {72.0f, 72.0f})->gameObject(), Padlock(), {});
+    UiKit::AddImage(UiKit::Centered(prefix + "LockIcon", lock->transform(), {0.0f, 0.0f}, {72.0f, 72.0f})->gameObject(),
+                    Padlock(), {});
     item->_lockIcon = lock->gameObject();
 
-    RectTransform* priceRow = UiKit::Rect(prefix + "Price", cell->transform(), {.anchorMin = {0.0f, 0.0f}, .anchorMax = {1.0f, 0.0f}, .pivot = {0.5f, 0.0f}, .position = {0.0f, 10.0f}, .size = {0.0f, 56.0f}});
+    RectTransform* priceRow = UiKit::Rect(prefix + "Price", cell->transform(),
+                                          {.anchorMin = {0.0f, 0.0f},
+                                           .anchorMax = {1.0f, 0.0f},
+                                           .pivot = {0.5f, 0.0f},
+                                           .position = {0.0f, 10.0f},
+                                           .size = {0.0f, 56.0f}});
     // The price tag: the coin and the price, or Free for the default ball (always owned, so it
     // shows only where the owned labels are missing).
     Transform* priceTag = UiKit::Stretched(prefix + "PriceTag", priceRow->transform())->transform();
     if (skin == 0) {
         Label(prefix + "FreeText", priceTag, "Free", 38.0f, Color::White(), "shop.free");
     } else {
-        UiKit::AddImage(UiKit::Pinned(prefix + "PriceCoin", priceTag, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {40.0f, 40.0f}) ->gameObject(), Coin(), {});
-        RectTransform* priceText = UiKit::Spanning(prefix + "PriceText", priceTag, {0.0f, 0.0f}, {1.0f, 1.0f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
+        UiKit::AddImage(
+            UiKit::Pinned(prefix + "PriceCoin", priceTag, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {40.0f, 40.0f})
+                ->gameObject(),
+            Coin(), {});
+        RectTransform* priceText =
+            UiKit::Spanning(prefix + "PriceText", priceTag, {0.0f, 0.0f}, {1.0f, 1.0f}, {22.0f, 0.0f}, {-50.0f, 0.0f});
         item->priceText = AddText(priceText->gameObject(), std::to_string(item->BallPrice), 40.0f, GOLD);
     }
 
@@ -279,7 +300,8 @@ game::ShopItems* BuildItem(int skin, Transform* shop, game::StoreManager* store,
     item->notEnughCoin = message;
 
     // An owned skin shows, in place of its price, that it can be picked, or that it is.
-    Text* ownedText = Label(prefix + "OwnedText", priceRow->transform(), "Select", 34.0f, Color::White(), "shop.select");
+    Text* ownedText =
+        Label(prefix + "OwnedText", priceRow->transform(), "Select", 34.0f, Color::White(), "shop.select");
     Text* selectedText =
         Label(prefix + "SelectedText", priceRow->transform(), "Selected", 34.0f, SELECTED_COLOR, "shop.selected");
     ownedText->SetWrap(false);
@@ -307,38 +329,52 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     Transform* root = shop->transform();
 
     // Top bar: close, title, coin counter.
-    out.closeButton = MakeButton("ShopCloseButton", root,
-                                 {.anchorMin = {0.0f, 1.0f}, .anchorMax = {0.0f, 1.0f}, .position = {100.0f, -95.0f},
-                                  .size = {120.0f, 120.0f}},
-                                 Color(0.3f, 0.32f, 0.45f, 1.0f), {}, 0.0f);
+    out.closeButton = MakeButton(
+        "ShopCloseButton", root,
+        {.anchorMin = {0.0f, 1.0f}, .anchorMax = {0.0f, 1.0f}, .position = {100.0f, -95.0f}, .size = {120.0f, 120.0f}},
+        Color(0.3f, 0.32f, 0.45f, 1.0f), {}, 0.0f);
     Transform* closeRect = out.closeButton->transform();
-    UiKit::AddImage(UiKit::Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(), {});
+    UiKit::AddImage(
+        UiKit::Centered("ShopCloseIcon", closeRect->transform(), {0.0f, 0.0f}, {64.0f, 64.0f})->gameObject(), Cross(),
+        {});
     // Clear of the close button on the left and the coin bar on the right.
-    AddText(UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {360.0f, 120.0f})
-                ->gameObject(),
-            "Shop", 84.0f, Color::White(), true, "shop.title");
-    RectTransform* bar = UiKit::Pinned("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f}, {300.0f, 100.0f});
+    AddText(
+        UiKit::Pinned("ShopTitle", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -95.0f}, {360.0f, 120.0f})->gameObject(),
+        "Shop", 84.0f, Color::White(), true, "shop.title");
+    RectTransform* bar =
+        UiKit::Pinned("ShopCoinBar", root, {1.0f, 1.0f}, {1.0f, 0.5f}, {-40.0f, -95.0f}, {300.0f, 100.0f});
     UiKit::AddImage(bar->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.45f)});
-    UiKit::AddImage(UiKit::Pinned("ShopCoinIcon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {COIN_SIZE, COIN_SIZE}) ->gameObject(), Coin(), {});
+    UiKit::AddImage(UiKit::Pinned("ShopCoinIcon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f},
+                                  {COIN_SIZE, COIN_SIZE})
+                        ->gameObject(),
+                    Coin(), {});
     out.coinBar = bar->gameObject();
-    out.coinText = AddText(UiKit::Spanning("ShopCoinText", bar->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {36.0f, 0.0f}, {-90.0f, 0.0f})
-                               ->gameObject(),
-                           "0", 52.0f, GOLD);
+    out.coinText = AddText(
+        UiKit::Spanning("ShopCoinText", bar->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {36.0f, 0.0f}, {-90.0f, 0.0f})
+            ->gameObject(),
+        "0", 52.0f, GOLD);
 
     // The preview of the chosen skin.
-    UiKit::AddImage(UiKit::Pinned("ShopPreviewGlow", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {340.0f, 340.0f}) ->gameObject(), Disc(), {.color = Color(0.3f, 0.35f, 0.6f, 0.5f)});
-    RectTransform* previewRect = UiKit::Pinned("ShopPreviewImage", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {290.0f, 290.0f});
+    UiKit::AddImage(
+        UiKit::Pinned("ShopPreviewGlow", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {340.0f, 340.0f})
+            ->gameObject(),
+        Disc(), {.color = Color(0.3f, 0.35f, 0.6f, 0.5f)});
+    RectTransform* previewRect =
+        UiKit::Pinned("ShopPreviewImage", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -360.0f}, {290.0f, 290.0f});
     out.displayImage = UiKit::AddImage(previewRect->gameObject(), BallSkins::Icon(0), {});
     out.displayImage->SetPreserveAspect(true);
-    RectTransform* messages = UiKit::Pinned("ShopMessages", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -565.0f}, {1000.0f, 60.0f});
+    RectTransform* messages =
+        UiKit::Pinned("ShopMessages", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -565.0f}, {1000.0f, 60.0f});
 
     // Block headers, then the grid.
     const float blockWidth = GRID_COLUMNS * CELL_WIDTH + (GRID_COLUMNS - 1) * CELL_GAP;
     const float headerY = GRID_TOP + 32.0f;
-    AddText(UiKit::Pinned("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+    AddText(UiKit::Pinned("ShopClassicHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f},
+                          {-(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
                 ->gameObject(),
             "Classic", 40.0f, Color(0.75f, 0.8f, 1.0f, 1.0f), true, "shop.classic");
-    AddText(UiKit::Pinned("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f}, {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
+    AddText(UiKit::Pinned("ShopSpecialHeader", root, {0.5f, 1.0f}, {0.5f, 0.5f},
+                          {(BLOCK_GAP + blockWidth) * 0.5f, headerY}, {blockWidth, 50.0f})
                 ->gameObject(),
             "Special", 40.0f, GOLD, true, "shop.special");
     // Items 0 and 9 show their picture when they start, and the selected one after them; made
@@ -348,7 +384,8 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
         out.items[static_cast<size_t>(skin)] = BuildItem(skin, root, store, out.displayImage, messages->transform());
     for (int skin = 1; skin < BallSkins::COUNT; ++skin)
         if (!out.items[static_cast<size_t>(skin)])
-            out.items[static_cast<size_t>(skin)] = BuildItem(skin, root, store, out.displayImage, messages->transform());
+            out.items[static_cast<size_t>(skin)] =
+                BuildItem(skin, root, store, out.displayImage, messages->transform());
     for (game::ShopItems* item : out.items) store->_shopItems.emplace_back(item);
 
     // Bottom row: random unlock, extra coins, special skin.
@@ -361,11 +398,17 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     };
     const ButtonText watchAd{"Watch an ad", "shop.watch_ad", {}};
     const BottomButton bottom[] = {
-        {"RandomUnlockButton", {"Random skin", "shop.random_skin", {}}, watchAd, Color(0.18f, 0.65f, 0.38f, 1.0f),
+        {"RandomUnlockButton",
+         {"Random skin", "shop.random_skin", {}},
+         watchAd,
+         Color(0.18f, 0.65f, 0.38f, 1.0f),
          -350.0f},
         {"ExtraCoinsButton", {"Free coins", "shop.free_coins", {}}, watchAd, Color(0.9f, 0.6f, 0.12f, 1.0f), 0.0f},
-        {"SpecialSkinButton", {"Special skin", "special.title", {}}, {"500 coins", "shop.price_coins", {"500"}},
-         Color(0.55f, 0.25f, 0.8f, 1.0f), 350.0f}};
+        {"SpecialSkinButton",
+         {"Special skin", "special.title", {}},
+         {"500 coins", "shop.price_coins", {"500"}},
+         Color(0.55f, 0.25f, 0.8f, 1.0f),
+         350.0f}};
     Button* buttons[3] = {};
     Transform* rects[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -382,15 +425,21 @@ void BuildShopPanel(ShopObjects& out, RectTransform* parent) {
     store->coinBar = out.coinBar;
 
     RectTransform* lock = UiKit::Stretched("SpecialSkinLock", rects[2]);
-    UiKit::AddImage(lock->gameObject(), RoundedPanel(), {.color = Color(0.24f, 0.14f, 0.34f, 1.0f)});  // hides the offer's label
-    UiKit::AddImage(UiKit::Pinned("SpecialSkinLockIcon", lock->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {70.0f, 70.0f}) ->gameObject(), Padlock(), {});
-    AddText(UiKit::Spanning("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {40.0f, 0.0f}, {-90.0f, 0.0f})
+    UiKit::AddImage(lock->gameObject(), RoundedPanel(),
+                    {.color = Color(0.24f, 0.14f, 0.34f, 1.0f)});  // hides the offer's label
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinLockIcon", lock->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f},
+                                  {70.0f, 70.0f})
+                        ->gameObject(),
+                    Padlock(), {});
+    AddText(UiKit::Spanning("SpecialSkinLockText", lock->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {40.0f, 0.0f},
+                            {-90.0f, 0.0f})
                 ->gameObject(),
             "Level 25", 40.0f, Color::White(), true, "hud.level", {"25"});
     out.lockSpecialSkinBtn = lock->gameObject();
     store->lockSpecialSkinBtn = out.lockSpecialSkinBtn;
 
-    RectTransform* info = UiKit::Pinned("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 240.0f}, {1000.0f, 110.0f});
+    RectTransform* info =
+        UiKit::Pinned("SpecialSkinInfoText", root, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 240.0f}, {1000.0f, 110.0f});
     UiKit::AddImage(info->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.7f)});
     Label("SpecialSkinInfoLabel", info->transform(), "Reach level 25 to unlock", 44.0f, Color::White(),
           "special.locked_info")
@@ -413,44 +462,61 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     out.specialSkinPopup = popup;
 
     RectTransform* window = UiKit::Centered("SpecialSkinWindow", panel->transform(), {0.0f, 0.0f}, {860.0f, 1200.0f});
-    UiKit::AddImage(window->gameObject(), RoundedPanel(), {.color = Color(0.2f, 0.14f, 0.34f, 1.0f), .takesTouches = true});
-    UiKit::AddImage(UiKit::Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(), {.color = GOLD});
-    AddText(UiKit::Pinned("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f}, {760.0f, 110.0f})
+    UiKit::AddImage(window->gameObject(), RoundedPanel(),
+                    {.color = Color(0.2f, 0.14f, 0.34f, 1.0f), .takesTouches = true});
+    UiKit::AddImage(UiKit::Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(),
+                    {.color = GOLD});
+    AddText(UiKit::Pinned("SpecialSkinTitle", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f},
+                          {760.0f, 110.0f})
                 ->gameObject(),
             "Special skin", 76.0f, GOLD, true, "special.title");
-    UiKit::AddImage(UiKit::Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(), {.color = Color(1.0f, 0.85f, 0.4f, 0.25f)});
-    Image* skin = UiKit::AddImage(UiKit::Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f}) ->gameObject(), BallSkins::Icon(BallSkins::FIRST_SPECIAL), {});
+    UiKit::AddImage(
+        UiKit::Centered("SpecialSkinGlow", window->transform(), {0.0f, 60.0f}, {420.0f, 420.0f})->gameObject(), Disc(),
+        {.color = Color(1.0f, 0.85f, 0.4f, 0.25f)});
+    Image* skin = UiKit::AddImage(
+        UiKit::Centered("SpecialSkinImage", window->transform(), {0.0f, 60.0f}, {340.0f, 340.0f})->gameObject(),
+        BallSkins::Icon(BallSkins::FIRST_SPECIAL), {});
     skin->SetPreserveAspect(true);
     popup->skinImage = skin;
     popup->skinsSpecial = BallSkins::SpecialIcons();
 
-    RectTransform* balance = UiKit::Pinned("SpecialSkinCoinBar", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -170.0f}, {300.0f, 80.0f});
+    RectTransform* balance = UiKit::Pinned("SpecialSkinCoinBar", window->transform(), {0.5f, 1.0f}, {0.5f, 1.0f},
+                                           {0.0f, -170.0f}, {300.0f, 80.0f});
     UiKit::AddImage(balance->gameObject(), RoundedPanel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.4f)});
-    UiKit::AddImage(UiKit::Pinned("SpecialSkinCoinIcon", balance->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {54.0f, 54.0f}) ->gameObject(), Coin(), {});
-    out.specialCoinText = AddText(UiKit::Spanning("SpecialSkinCoinText", balance->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {30.0f, 0.0f}, {-80.0f, 0.0f})
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinCoinIcon", balance->transform(), {0.0f, 0.5f}, {0.0f, 0.5f},
+                                  {14.0f, 0.0f}, {54.0f, 54.0f})
+                        ->gameObject(),
+                    Coin(), {});
+    out.specialCoinText = AddText(UiKit::Spanning("SpecialSkinCoinText", balance->transform(), {0.0f, 0.0f},
+                                                  {1.0f, 1.0f}, {30.0f, 0.0f}, {-80.0f, 0.0f})
                                       ->gameObject(),
                                   "0", 44.0f, GOLD);
 
-    out.specialBuyButton = MakeButton("SpecialSkinBuyButton", window->transform(),
-                                      AtFoot({0.0f, 190.0f}, {520.0f, 150.0f}), Color(0.2f, 0.7f, 0.35f, 1.0f), {},
-                                      0.0f);
+    out.specialBuyButton =
+        MakeButton("SpecialSkinBuyButton", window->transform(), AtFoot({0.0f, 190.0f}, {520.0f, 150.0f}),
+                   Color(0.2f, 0.7f, 0.35f, 1.0f), {}, 0.0f);
     Transform* buyRect = out.specialBuyButton->transform();
-    UiKit::AddImage(UiKit::Pinned("SpecialSkinBuyCoin", buyRect->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {60.0f, 0.0f}, {80.0f, 80.0f}) ->gameObject(), Coin(), {});
-    Text* price = AddText(UiKit::Spanning("SpecialSkinPriceText", buyRect->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {50.0f, 0.0f}, {-160.0f, 0.0f})
+    UiKit::AddImage(UiKit::Pinned("SpecialSkinBuyCoin", buyRect->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {60.0f, 0.0f},
+                                  {80.0f, 80.0f})
+                        ->gameObject(),
+                    Coin(), {});
+    Text* price = AddText(UiKit::Spanning("SpecialSkinPriceText", buyRect->transform(), {0.0f, 0.0f}, {1.0f, 1.0f},
+                                          {50.0f, 0.0f}, {-160.0f, 0.0f})
                               ->gameObject(),
                           std::to_string(popup->unlockCoins), 72.0f, Color::White());
     popup->priceText = price;
     out.specialBuyButton->onClick.Add(popup, &game::SpecialSkinPopup::unlockCoinsButton);
 
-    Text* notEnough = AddText(UiKit::Pinned("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
+    Text* notEnough = AddText(UiKit::Pinned("SpecialSkinNotEnoughCoins", window->transform(), {0.5f, 0.0f},
+                                            {0.5f, 0.0f}, {0.0f, 360.0f}, {760.0f, 70.0f})
                                   ->gameObject(),
                               "Not enough coins", 50.0f, WARNING_COLOR, true, "shop.not_enough_coins");
     notEnough->gameObject()->SetActive(false);
     popup->notEnoughCoins = notEnough->gameObject();
 
-    out.specialCloseButton = MakeButton("SpecialSkinCloseButton", window->transform(),
-                                        AtFoot({0.0f, 50.0f}, {360.0f, 110.0f}), Color(0.35f, 0.3f, 0.5f, 1.0f),
-                                        {"No thanks", "revive.no_thanks", {}}, 44.0f);
+    out.specialCloseButton =
+        MakeButton("SpecialSkinCloseButton", window->transform(), AtFoot({0.0f, 50.0f}, {360.0f, 110.0f}),
+                   Color(0.35f, 0.3f, 0.5f, 1.0f), {"No thanks", "revive.no_thanks", {}}, 44.0f);
     Ref<GameObject> menuRef(menu);
     out.specialCloseButton->onClick.Add([menuRef] {
         if (GameObject* m = menuRef.Get()) m->SetActive(false);

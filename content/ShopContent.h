@@ -29,10 +29,10 @@ struct ShopObjects {
     game::StoreManager* storeManager = nullptr;
     // Skin order: items[n] sells skin n on the button "Skin<n>Button".
     std::vector<game::ShopItems*> items;
-    engine::Image* displayImage = nullptr;  // "ShopPreviewImage"
-    engine::GameObject* coinBar = nullptr;  // "ShopCoinBar": the shop's coin counter
-    engine::Text* coinText = nullptr;       // its balance label, one of the wallet's MoneyText
-    engine::GameObject* coinTemplate = nullptr;  // inactive "Coin" under the shop, the StoreManager's
+    engine::Image* displayImage = nullptr;         // "ShopPreviewImage"
+    engine::GameObject* coinBar = nullptr;         // "ShopCoinBar": the shop's coin counter
+    engine::Text* coinText = nullptr;              // its balance label, one of the wallet's MoneyText
+    engine::GameObject* coinTemplate = nullptr;    // inactive "Coin" under the shop, the StoreManager's
     engine::Button* closeButton = nullptr;         // "ShopCloseButton": not wired here
     engine::Button* randomUnlockButton = nullptr;  // "RandomUnlockButton": StoreManager::unlockRandomBtnPress
     engine::Button* extraCoinsButton = nullptr;    // "ExtraCoinsButton": StoreManager::extraCoinsButton

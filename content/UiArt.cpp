@@ -154,7 +154,8 @@ float IconDistance(UiArt::Icon icon, vec2 p) {
             return Union(d, Union(Circle(p, a, 0.2f), Union(Circle(p, b, 0.2f), Circle(p, c, 0.2f))));
         }
         case Icon::Plus:
-            return Union(Segment(p, {-0.5f, 0.0f}, {0.5f, 0.0f}, 0.13f), Segment(p, {0.0f, -0.5f}, {0.0f, 0.5f}, 0.13f));
+            return Union(Segment(p, {-0.5f, 0.0f}, {0.5f, 0.0f}, 0.13f),
+                         Segment(p, {0.0f, -0.5f}, {0.0f, 0.5f}, 0.13f));
         case Icon::Close:
             return Union(Segment(p, {-0.42f, -0.42f}, {0.42f, 0.42f}, 0.11f),
                          Segment(p, {-0.42f, 0.42f}, {0.42f, -0.42f}, 0.11f));
@@ -189,7 +190,8 @@ std::shared_ptr<Texture2D> Paint(int width, int height, const std::string& name,
     texture->SetWrapMode(TextureWrapMode::Clamp);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            texture->SetPixel(x, y, Color(1.0f, 1.0f, 1.0f, alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+            texture->SetPixel(
+                x, y, Color(1.0f, 1.0f, 1.0f, alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
     texture->Apply();
     return texture;
 }

@@ -13,8 +13,25 @@ namespace content {
 class UiArt {
 public:
     enum class Icon {
-        Pause, Play, Settings, SoundOn, SoundOff, MusicOn, MusicOff, VibrationOn, VibrationOff,
-        Shop, Home, Video, Star, Share, Plus, Close, Retry, Gift, Globe,
+        Pause,
+        Play,
+        Settings,
+        SoundOn,
+        SoundOff,
+        MusicOn,
+        MusicOff,
+        VibrationOn,
+        VibrationOff,
+        Shop,
+        Home,
+        Video,
+        Star,
+        Share,
+        Plus,
+        Close,
+        Retry,
+        Gift,
+        Globe,
     };
 
     // A rounded rectangle with a 48-pixel corner, 9-sliced.

@@ -147,8 +147,8 @@ bool AnalyticsOutbox::Store(const HeldEvent& event) {
         sqlite3_finalize(statement);
         if (rc == SQLITE_DONE) return true;
     }
-    health.Failed("events", dir + "/" + FILE_NAME, engine::SqliteFile::Reason(database->handle, rc, dir + "/" + FILE_NAME),
-                  HOLDING);
+    health.Failed("events", dir + "/" + FILE_NAME,
+                  engine::SqliteFile::Reason(database->handle, rc, dir + "/" + FILE_NAME), HOLDING);
     return false;
 }
 
@@ -188,15 +188,17 @@ std::vector<AnalyticsOutbox::Record> AnalyticsOutbox::Query(const char* sql, int
 }
 
 std::vector<AnalyticsOutbox::Record> AnalyticsOutbox::All() const {
-    return Query("SELECT id, time, name, user_id, user_properties, parameters, uploaded FROM events "
-                 "ORDER BY id LIMIT ?",
-                 -1);
+    return Query(
+        "SELECT id, time, name, user_id, user_properties, parameters, uploaded FROM events "
+        "ORDER BY id LIMIT ?",
+        -1);
 }
 
 std::vector<AnalyticsOutbox::Record> AnalyticsOutbox::Pending(int limit) const {
-    return Query("SELECT id, time, name, user_id, user_properties, parameters, uploaded FROM events "
-                 "WHERE uploaded = 0 ORDER BY id LIMIT ?",
-                 limit);
+    return Query(
+        "SELECT id, time, name, user_id, user_properties, parameters, uploaded FROM events "
+        "WHERE uploaded = 0 ORDER BY id LIMIT ?",
+        limit);
 }
 
 void AnalyticsOutbox::MarkUploaded(const std::vector<long long>& ids) {

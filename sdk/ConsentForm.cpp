@@ -29,8 +29,8 @@ void ConsentForm::Load(LoadCallback onDone) {
 void ConsentForm::Show(ShowCallback onDismissed) {
     const ServiceSettings& settings = ServiceSettings::Current();
     if (!settings.consentShowError.empty() || overlay) {
-        const FormError error = overlay ? FormError{3, "The consent form is already showing"}
-                                        : FormError{3, settings.consentShowError};
+        const FormError error =
+            overlay ? FormError{3, "The consent form is already showing"} : FormError{3, settings.consentShowError};
         engine::MainThreadQueue::Attach();
         engine::MainThreadQueue::Post([error, onDismissed = std::move(onDismissed)] {
             if (onDismissed) onDismissed(error);

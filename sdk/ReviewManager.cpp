@@ -34,7 +34,8 @@ std::shared_ptr<ReviewLaunchOperation> ReviewManager::LaunchReviewFlow(const Pla
     engine::MainThreadQueue::Attach();
     std::weak_ptr<ReviewLaunchOperation> weak = op;
     engine::MainThreadQueue::Post([weak, code] {
-        if (code == ReviewErrorCode::NoError) engine::Log::Info("ReviewManager: the store's review dialog would show now");
+        if (code == ReviewErrorCode::NoError)
+            engine::Log::Info("ReviewManager: the store's review dialog would show now");
         if (auto o = weak.lock()) o->Finish(code, std::monostate{});
     });
     return op;

@@ -35,12 +35,17 @@ constexpr std::array<std::pair<D, const char*>, 8> DEPENDENCY_NAMES{{
 
 using C = ConsentStatus;
 constexpr std::array<std::pair<C, const char*>, 4> CONSENT_NAMES{{
-    {C::Unknown, "Unknown"}, {C::NotRequired, "NotRequired"}, {C::Required, "Required"}, {C::Obtained, "Obtained"},
+    {C::Unknown, "Unknown"},
+    {C::NotRequired, "NotRequired"},
+    {C::Required, "Required"},
+    {C::Obtained, "Obtained"},
 }};
 
 using G = DebugGeography;
 constexpr std::array<std::pair<G, const char*>, 3> GEOGRAPHY_NAMES{{
-    {G::Disabled, "Disabled"}, {G::EEA, "EEA"}, {G::NotEEA, "NotEEA"},
+    {G::Disabled, "Disabled"},
+    {G::EEA, "EEA"},
+    {G::NotEEA, "NotEEA"},
 }};
 
 using U = UpdateAvailability;

@@ -25,7 +25,12 @@ enum class ConsentStatus { Unknown = 0, NotRequired = 1, Required = 2, Obtained 
 enum class DebugGeography { Disabled = 0, EEA = 1, NotEEA = 2 };
 
 // Whether the store has a newer version of the game.
-enum class UpdateAvailability { Unknown = 0, UpdateNotAvailable = 1, UpdateAvailable = 2, DeveloperTriggeredUpdateInProgress = 3 };
+enum class UpdateAvailability {
+    Unknown = 0,
+    UpdateNotAvailable = 1,
+    UpdateAvailable = 2,
+    DeveloperTriggeredUpdateInProgress = 3
+};
 
 enum class AppUpdateType { Flexible = 0, Immediate = 1 };
 

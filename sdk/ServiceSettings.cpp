@@ -103,9 +103,10 @@ public:
         for (auto it = object.begin(); it != object.end(); ++it) {
             bool found = false;
             for (const char* k : known) found = found || it.key() == k;
-            if (!found) engine::Log::Error("ServiceSettings: " + fileName + ": unknown field '" +
-                                           (section ? std::string(sectionName) + "." : std::string()) + it.key() +
-                                           "' is ignored");
+            if (!found)
+                engine::Log::Error("ServiceSettings: " + fileName + ": unknown field '" +
+                                   (section ? std::string(sectionName) + "." : std::string()) + it.key() +
+                                   "' is ignored");
         }
     }
 
@@ -146,7 +147,8 @@ ServiceSettings Load() {
     const std::string dataFile = engine::Application::persistentDataPath() + "/" + ServiceSettings::DATA_FILE_NAME;
     ApplyFile(settings, engine::RegularFile::Read(dataFile, engine::FileKind::Settings), dataFile, false);
     if (!OverrideFile().empty())
-        ApplyFile(settings, engine::RegularFile::Read(OverrideFile(), engine::FileKind::Settings), OverrideFile(), true);
+        ApplyFile(settings, engine::RegularFile::Read(OverrideFile(), engine::FileKind::Settings), OverrideFile(),
+                  true);
     return settings;
 }
 
@@ -197,9 +199,9 @@ ServiceSettings ServiceSettings::Apply(const ServiceSettings& base, const std::s
         r.Seconds(c, "countryLookup", "timeoutSec", s.countryTimeoutSec);
     }
     if (const Json* c = r.Section("consent")) {
-        r.Unknown(c, "consent",
-                  {"testDeviceId", "status", "statusAfterDismiss", "formAvailable", "updateError", "loadError",
-                   "showError"});
+        r.Unknown(
+            c, "consent",
+            {"testDeviceId", "status", "statusAfterDismiss", "formAvailable", "updateError", "loadError", "showError"});
         r.Text(c, "consent", "testDeviceId", s.consentTestDeviceId, ValidDeviceId,
                "must be 32 upper-case hexadecimal digits");
         r.Name(c, "consent", "status", s.consentStatus);

@@ -22,9 +22,7 @@ double InElastic(double p) { return std::sin(13.0 * PI / 2.0 * p) * std::pow(2.0
 
 // The families are written as their "in" curve; "out" mirrors it and "in-out" joins the two halves.
 double Out(double (*in)(double), double p) { return 1.0 - in(1.0 - p); }
-double InOut(double (*in)(double), double p) {
-    return p < 0.5 ? 0.5 * in(2.0 * p) : 1.0 - 0.5 * in(2.0 - 2.0 * p);
-}
+double InOut(double (*in)(double), double p) { return p < 0.5 ? 0.5 * in(2.0 * p) : 1.0 - 0.5 * in(2.0 - 2.0 * p); }
 
 double InSine(double p) { return 1.0 - std::cos(p * PI / 2.0); }
 double InQuad(double p) { return p * p; }
@@ -73,17 +71,10 @@ double EvaluateExact(Ease ease, double p) {
 }
 
 constexpr std::array<std::string_view, EASE_COUNT> NAMES = {
-    "Linear",
-    "InSine", "OutSine", "InOutSine",
-    "InQuad", "OutQuad", "InOutQuad",
-    "InCubic", "OutCubic", "InOutCubic",
-    "InQuart", "OutQuart", "InOutQuart",
-    "InQuint", "OutQuint", "InOutQuint",
-    "InExpo", "OutExpo", "InOutExpo",
-    "InCirc", "OutCirc", "InOutCirc",
-    "InBack", "OutBack", "InOutBack",
-    "InElastic", "OutElastic", "InOutElastic",
-    "InBounce", "OutBounce", "InOutBounce",
+    "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+    "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+    "InExpo",    "OutExpo",    "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InBack",      "OutBack",
+    "InOutBack", "InElastic",  "OutElastic", "InOutElastic", "InBounce",   "OutBounce", "InOutBounce",
 };
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -2,8 +2,8 @@
 // context as the game's, presenting cleared frames and nothing else; with --lit it also draws
 // one turning lit mesh (a torus of 2 304 triangles across about two thirds of the width) through one shader,
 // the smallest program a player would compare a 3D game with.
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <cmath>
 #include <cstdio>
@@ -189,12 +189,13 @@ struct LitMesh {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                      GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
-                     indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
         glBindVertexArray(0);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
@@ -206,8 +207,22 @@ struct LitMesh {
         const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
         const float turn[16] = {ca, sa * cb, sa * sb, 0, -sa, ca * cb, ca * sb, 0, 0, -sb, cb, 0, 0, 0, 0, 1};
         const float f = 1.0f / std::tan(0.5f * 0.9f), near = 0.1f, far = 10.0f;
-        const float projection[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (far + near) / (near - far), -1,
-                                      0, 0, 2 * far * near / (near - far) - 3.0f * (far + near) / (near - far), 3.0f};
+        const float projection[16] = {f / aspect,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      f,
+                                      0,
+                                      0,
+                                      0,
+                                      0,
+                                      (far + near) / (near - far),
+                                      -1,
+                                      0,
+                                      0,
+                                      2 * far * near / (near - far) - 3.0f * (far + near) / (near - far),
+                                      3.0f};
         glUseProgram(program);
         glUniformMatrix4fv(model, 1, GL_FALSE, turn);
         glUniformMatrix4fv(viewProjection, 1, GL_FALSE, projection);

@@ -84,8 +84,9 @@ __attribute__((destructor)) void WriteReport() {
     std::fprintf(out, "swaps=%lld\n", state.swaps);
     for (int i = 0; i < 3; ++i) std::fprintf(out, "swap%d_s=%.4f\n", i + 1, state.firstSwapsSinceStartSec[i]);
     std::fprintf(out, "fps=%.1f\n", counted > 0 && spanSec > 0.0 ? static_cast<double>(counted) / spanSec : 0.0);
-    std::fprintf(out, "cpu_ms_per_frame=%.3f\n",
-                 counted > 0 ? 1000.0 * (state.lastSwapCpuSec - state.warmupEndCpuSec) / static_cast<double>(counted) : 0.0);
+    std::fprintf(
+        out, "cpu_ms_per_frame=%.3f\n",
+        counted > 0 ? 1000.0 * (state.lastSwapCpuSec - state.warmupEndCpuSec) / static_cast<double>(counted) : 0.0);
     std::fprintf(out, "sqlite_calls=%lld\n", state.sqliteCalls);
     std::fprintf(out, "draws_per_frame=%.1f\n", state.swaps ? static_cast<double>(state.draws) / state.swaps : 0.0);
     std::fprintf(out, "triangles_per_frame=%.0f\n",
@@ -171,8 +172,7 @@ int sqlite3_step(sqlite3_stmt* stmt) {
     return real(stmt);
 }
 
-int sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char**, char**), void* arg,
-                 char** error) {
+int sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char**, char**), void* arg, char** error) {
     static auto real =
         Next<int (*)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**)>("sqlite3_exec");
     ++state.sqliteCalls;

@@ -21,9 +21,7 @@ std::uint64_t NextSerial() {
     return next.fetch_add(1);
 }
 
-std::uint16_t ReadU16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -49,7 +47,10 @@ std::shared_ptr<AudioClip> Fail(const std::string& sourceName, const std::string
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector<std::int16_t> samples)
-    : name(std::move(name)), sampleRate(sampleRate), channels(channels), samples(std::move(samples)),
+    : name(std::move(name)),
+      sampleRate(sampleRate),
+      channels(channels),
+      samples(std::move(samples)),
       serial(NextSerial()) {
     if (this->channels != 1 && this->channels != 2) {
         Log::Error("AudioClip: " + this->name + ": " + std::to_string(this->channels) +
@@ -86,8 +87,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& assetPath) {
     return FromWavBytes(file.Bytes(), assetPath);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const std::uint8_t> bytes,
-                                                   const std::string& sourceName) {
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName) {
     if (bytes.size() < 12 || !TagIs(bytes.data(), "RIFF") || !TagIs(bytes.data() + 8, "WAVE"))
         return Fail(sourceName, "not a RIFF/WAVE file");
 
@@ -113,8 +113,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const std::uint8_t>
             blockAlign = ReadU16(f + 12);
             bitsPerSample = ReadU16(f + 14);
             // WAVE_FORMAT_EXTENSIBLE carries the real format in the first two bytes of its GUID.
-            if (formatTag == WAVE_FORMAT_EXTENSIBLE && size >= 40 && available >= 40)
-                formatTag = ReadU16(f + 24);
+            if (formatTag == WAVE_FORMAT_EXTENSIBLE && size >= 40 && available >= 40) formatTag = ReadU16(f + 24);
             haveFormat = true;
         } else if (TagIs(chunk, "data")) {
             if (size > available)
@@ -144,10 +143,8 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::span<const std::uint8_t>
         return Fail(sourceName, "data chunk of " + std::to_string(dataSize) + " bytes is not whole frames");
 
     std::vector<std::int16_t> samples(dataSize / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
-    return std::make_shared<AudioClip>(StemOf(sourceName), static_cast<int>(sampleRate), channels,
-                                       std::move(samples));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
+    return std::make_shared<AudioClip>(StemOf(sourceName), static_cast<int>(sampleRate), channels, std::move(samples));
 }
 
 }  // namespace engine

@@ -24,8 +24,7 @@ public:
     // or malformed file logs one error line naming it and returns nullptr.
     static std::shared_ptr<AudioClip> Load(const std::string& assetPath);
     // The same parser over bytes already in memory; sourceName is used in the error line.
-    static std::shared_ptr<AudioClip> FromWavBytes(std::span<const std::uint8_t> bytes,
-                                                   const std::string& sourceName);
+    static std::shared_ptr<AudioClip> FromWavBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName);
 
     const std::string& Name() const { return name; }
     int SampleRate() const { return sampleRate; }

@@ -50,8 +50,10 @@ void ClockVoices::Play(int id, const AudioClip& clip) {
     voice->positionSec = 0.0;
     // An empty clip has nothing to play, looping or not.
     voice->state = voice->lengthSec > 0.0 ? State::Playing : State::Stopped;
-    if (voice->state == State::Playing) MixerPlay(id, clip, voice->settings);
-    else MixerStop(id);
+    if (voice->state == State::Playing)
+        MixerPlay(id, clip, voice->settings);
+    else
+        MixerStop(id);
 }
 
 void ClockVoices::Pause(int id) {

@@ -81,7 +81,8 @@ std::string Application::deviceUniqueIdentifier() {
                      "; this run uses a new device identifier");
         id = NewDeviceIdentifier();
     } else if (!valid) {
-        if (stored) Log::Warning("Application: " + file.string() + " does not hold a device identifier; making a new one");
+        if (stored)
+            Log::Warning("Application: " + file.string() + " does not hold a device identifier; making a new one");
         id = NewDeviceIdentifier();
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);

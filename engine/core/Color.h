@@ -16,8 +16,8 @@ struct Color {
     static constexpr Color Clear() { return {0, 0, 0, 0}; }
 
     static Color Lerp(const Color& from, const Color& to, float t) {
-        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-                from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+        return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                from.a + (to.a - from.a) * t};
     }
     // From "#RRGGBB" or "#RRGGBBAA"; false when the text is not such a colour.
     static bool FromHex(const char* text, Color& out);

@@ -18,10 +18,10 @@ const std::vector<DeviceProfile>& DeviceProfile::All() {
     // are the status bar with a punch-hole camera (55 dp), a gesture bar (24 dp) and a
     // three-button navigation bar (48 dp) at those densities.
     static const std::vector<DeviceProfile> profiles = {
-        {"phone", "1080 x 2400 phone, 420 dpi, camera cutout in the status bar, gesture bar", 1080, 2400, 420.0f,
-         144, 63, 0, 0},
-        {"low-end", "720 x 1280 low-end phone, 320 dpi, status bar, navigation buttons", 720, 1280, 320.0f, 48, 96,
-         0, 0},
+        {"phone", "1080 x 2400 phone, 420 dpi, camera cutout in the status bar, gesture bar", 1080, 2400, 420.0f, 144,
+         63, 0, 0},
+        {"low-end", "720 x 1280 low-end phone, 320 dpi, status bar, navigation buttons", 720, 1280, 320.0f, 48, 96, 0,
+         0},
         {"tablet", "1600 x 2560 tablet, 320 dpi, status bar, gesture bar", 1600, 2560, 320.0f, 48, 48, 0, 0},
     };
     return profiles;

@@ -14,7 +14,7 @@ namespace engine {
 struct DeviceProfile {
     std::string name;
     std::string description;
-    int width = 0;   // pixels, portrait
+    int width = 0;  // pixels, portrait
     int height = 0;
     float dpi = 160.0f;
     // Pixels taken from each edge (top: cutout and status bar; bottom: gesture or navigation bar).

@@ -65,9 +65,8 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view raw) {
     // Escaped here, so that no text from a file or the command line can end a line early
     // or forge one, nor reach a terminal as an escape sequence.
-    const bool clean = std::none_of(raw.begin(), raw.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
+    const bool clean =
+        std::none_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     const std::string escaped = clean ? std::string() : Escaped(raw);
     const std::string_view text = clean ? raw : std::string_view(escaped);
     LogState& s = State();

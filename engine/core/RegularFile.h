@@ -11,16 +11,16 @@ namespace engine {
 
 // The kinds of file the game reads, each with a size its largest honest file fits well under.
 enum class FileKind {
-    Data,         // JSON and text assets: levels, locales, string tables, project settings
-    Image,        // PNG assets
-    Sound,        // WAV assets
-    Font,         // font assets
-    OtherAsset,   // an asset of any other kind
-    Settings,     // service-settings.json in the data folder, or the file given to --services
-    DeviceId,     // the device identifier in the data folder
-    CrashReport,  // the report a crash left in the data folder
-    Script,       // the timeline given to --script
-    SystemStatus, // a status file of the system's own, such as /proc/self/statm
+    Data,          // JSON and text assets: levels, locales, string tables, project settings
+    Image,         // PNG assets
+    Sound,         // WAV assets
+    Font,          // font assets
+    OtherAsset,    // an asset of any other kind
+    Settings,      // service-settings.json in the data folder, or the file given to --services
+    DeviceId,      // the device identifier in the data folder
+    CrashReport,   // the report a crash left in the data folder
+    Script,        // the timeline given to --script
+    SystemStatus,  // a status file of the system's own, such as /proc/self/statm
 };
 
 // Where every file the game reads or writes is opened. A file the game did not make can hurt

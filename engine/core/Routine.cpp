@@ -38,7 +38,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         head = node->next;
         return node;
     }
-    return ::operator new(c * CLASS_BYTES);
+    return ::operator new(c* CLASS_BYTES);
 }
 
 void Routine::promise_type::operator delete(void* ptr, std::size_t size) {

@@ -42,7 +42,7 @@ struct RoutineWait {
     std::function<bool()> condition;
     std::shared_ptr<AsyncOperation> operation;
     std::coroutine_handle<> childToStart;  // a routine awaited directly, not yet registered
-    std::uint64_t childId = 0;              // a routine being waited on
+    std::uint64_t childId = 0;             // a routine being waited on
 };
 
 // A timed routine: a C++20 coroutine owned by the Behaviour that started it.

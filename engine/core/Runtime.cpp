@@ -266,8 +266,7 @@ void Runtime::RunInvokes() {
             invocations[i].dead = true;
         }
         if (!owner->CallMethod(method))
-            Log::Warning("Trying to Invoke method: " + owner->ClassName() + "." + method +
-                         " couldn't be called.");
+            Log::Warning("Trying to Invoke method: " + owner->ClassName() + "." + method + " couldn't be called.");
     }
     std::erase_if(invocations, [](const Invocation& inv) { return inv.dead; });
 }
@@ -395,7 +394,8 @@ void Runtime::ProcessSceneLoads() {
 void Runtime::LoadSceneNow(int buildIndex) {
     const SceneManager::Builder* builder = SceneManager::BuilderOf(buildIndex);
     if (!builder) {
-        Log::Error("Cannot load scene with build index " + std::to_string(buildIndex) + ": it is not in the build list");
+        Log::Error("Cannot load scene with build index " + std::to_string(buildIndex) +
+                   ": it is not in the build list");
         return;
     }
     EachSystem([&](FrameSystem& system) { system.OnSceneUnloading(); });

@@ -132,7 +132,7 @@ private:
     std::vector<FrameSystem*> systems;      // sorted by systemOrders
     std::vector<SystemOrder> systemOrders;  // each system's slot, at the system's index
     std::vector<size_t*> systemCursors;     // the index of every walk over the systems under way
-    std::vector<Behaviour*> behaviours;  // enabled ones; null where one was disabled mid-frame
+    std::vector<Behaviour*> behaviours;     // enabled ones; null where one was disabled mid-frame
     bool behavioursHoles = false;
     std::vector<Behaviour*> startQueue;
     std::vector<Behaviour*> activationQueue;

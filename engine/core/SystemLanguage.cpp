@@ -8,13 +8,13 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::string_view, 44> NAMES{
-    "Afrikaans", "Arabic",    "Basque",        "Belarusian", "Bulgarian",  "Catalan",    "Chinese",
-    "Czech",     "Danish",    "Dutch",         "English",    "Estonian",   "Faroese",    "Finnish",
-    "French",    "German",    "Greek",         "Hebrew",     "Hungarian",  "Icelandic",  "Indonesian",
-    "Italian",   "Japanese",  "Korean",        "Latvian",    "Lithuanian", "Norwegian",  "Polish",
-    "Portuguese", "Romanian", "Russian",       "SerboCroatian", "Slovak",  "Slovenian",  "Spanish",
-    "Swedish",   "Thai",      "Turkish",       "Ukrainian",  "Vietnamese", "ChineseSimplified",
-    "ChineseTraditional", "Hindi", "Unknown"};
+    "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+    "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+    "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+    "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+    "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+    "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+    "Hindi",      "Unknown"};
 
 static_assert(NAMES.size() == static_cast<size_t>(SystemLanguage::Unknown) + 1);
 

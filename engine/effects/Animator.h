@@ -86,7 +86,7 @@ private:
     void WarnOnce(const std::string& key, const std::string& text) const;
 
     std::shared_ptr<const AnimatorController> controllerRef;
-    std::vector<float> values;  // per controller parameter: bools and triggers as 0 or 1
+    std::vector<float> values;             // per controller parameter: bools and triggers as 0 or 1
     std::vector<Ref<GameObject>> targets;  // per curve of the current state's clip
     int currentState = -1;
     double stateTimeSec = 0.0;     // seconds of clip time since the state was entered

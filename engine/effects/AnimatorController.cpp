@@ -81,8 +81,8 @@ AnimatorController::TransitionBuilder AnimatorController::AddTransition(std::str
                                                                         std::string_view toState) {
     const int from = FindState(fromState);
     if (from < 0) {
-        Log::Warning("AnimatorController '" + controllerName + "': transition from unknown state " +
-                     Quoted(fromState) + " ignored");
+        Log::Warning("AnimatorController '" + controllerName + "': transition from unknown state " + Quoted(fromState) +
+                     " ignored");
         return {this, -1};
     }
     return Connect(from, toState, fromState);
@@ -132,8 +132,8 @@ AnimatorController::TransitionBuilder& AnimatorController::TransitionBuilder::Ad
         Log::Warning("AnimatorController '" + controller->controllerName + "': condition on unknown parameter " +
                      Quoted(name) + "; the transition will never be taken");
     } else if (controller->params[static_cast<size_t>(condition.parameter)].type != expected) {
-        Log::Warning("AnimatorController '" + controller->controllerName + "': condition on parameter " +
-                     Quoted(name) + " of another type; the transition will never be taken");
+        Log::Warning("AnimatorController '" + controller->controllerName + "': condition on parameter " + Quoted(name) +
+                     " of another type; the transition will never be taken");
         condition.parameter = -1;
     }
     controller->transitionList[static_cast<size_t>(index)].conditions.push_back(condition);

@@ -1,7 +1,7 @@
 #include "engine/effects/Gradient.h"
 
-#include <utility>
 #include <glm/vec3.hpp>
+#include <utility>
 
 namespace engine {
 

@@ -26,9 +26,9 @@ enum class KeyCode {
 
 // One change of the real pointer (mouse button 0 or the first touch), in the order it arrived.
 struct PointerEvent {
-    bool down = false;          // went down (true) or up (false)
-    glm::vec2 position{0.0f};   // screen pixels, origin bottom left
-    std::uint64_t serial = 0;   // grows over the whole run, so a reader can tell new events from seen ones
+    bool down = false;         // went down (true) or up (false)
+    glm::vec2 position{0.0f};  // screen pixels, origin bottom left
+    std::uint64_t serial = 0;  // grows over the whole run, so a reader can tell new events from seen ones
 };
 
 // Input state of the current frame. The backend (or the script runner) calls BeginFrame at the

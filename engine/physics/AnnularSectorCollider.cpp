@@ -25,8 +25,8 @@ glm::vec2 ClosestOnSegment(const glm::vec2& p, const glm::vec2& a, const glm::ve
 
 }  // namespace
 
-glm::vec2 AnnularSectorCollider::ClosestPointInSector(const glm::vec2& xz, float inner, float outer,
-                                                      float startDeg, float sweepDeg) {
+glm::vec2 AnnularSectorCollider::ClosestPointInSector(const glm::vec2& xz, float inner, float outer, float startDeg,
+                                                      float sweepDeg) {
     outer = std::max(outer, 0.0f);
     inner = std::clamp(inner, 0.0f, outer);
     const float start = startDeg * DEG_TO_RAD;
@@ -70,8 +70,7 @@ glm::vec3 AnnularSectorCollider::ClosestPoint(const glm::vec3& worldPoint) const
         // Stretched into an ellipse: take the nearest point in local units and map it back,
         // close but not exact.
         const glm::vec2 local(sx > 0.0f ? q.x / sx : 0.0f, sz > 0.0f ? q.z / sz : 0.0f);
-        const glm::vec2 nearest =
-            ClosestPointInSector(local, innerRadius, outerRadius, startAngleDeg, sweepAngleDeg);
+        const glm::vec2 nearest = ClosestPointInSector(local, innerRadius, outerRadius, startAngleDeg, sweepAngleDeg);
         xz = {nearest.x * sx, nearest.y * sz};
     }
     return frame.ToWorld({xz.x, y, xz.y});

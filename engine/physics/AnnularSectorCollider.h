@@ -16,8 +16,7 @@ namespace engine {
 class AnnularSectorCollider : public Collider {
 public:
     AnnularSectorCollider() = default;
-    AnnularSectorCollider(float innerRadius, float outerRadius, float height, float startAngleDeg,
-                          float sweepAngleDeg)
+    AnnularSectorCollider(float innerRadius, float outerRadius, float height, float startAngleDeg, float sweepAngleDeg)
         : innerRadius(innerRadius),
           outerRadius(outerRadius),
           height(height),

@@ -101,7 +101,8 @@ void AppendSignature(std::vector<float>& out, const Collider* c, const glm::mat3
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) out.push_back(toFrame[i][j]);
     if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
-        out.insert(out.end(), {1.0f, box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z});
+        out.insert(out.end(),
+                   {1.0f, box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z});
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(c)) {
         out.insert(out.end(), {2.0f, sphere->center.x, sphere->center.y, sphere->center.z, sphere->radius});
     } else if (auto* sector = dynamic_cast<const AnnularSectorCollider*>(c)) {
@@ -418,9 +419,7 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
 
 bool PhysicsWorld::isSimulating() const { return simulation != nullptr; }
 
-int PhysicsWorld::StaticObstacleCount() const {
-    return simulation ? static_cast<int>(simulation->statics.size()) : 0;
-}
+int PhysicsWorld::StaticObstacleCount() const { return simulation ? static_cast<int>(simulation->statics.size()) : 0; }
 
 void PhysicsWorld::OnFixedStep(float fixedDeltaSec) {
     if (bodies.empty()) return;

@@ -71,8 +71,7 @@ Store& TheStore() {
 
 void CloseDatabase(Store& s) {
     if (!s.db) return;
-    for (sqlite3_stmt** stmt : {&s.begin, &s.commit, &s.rollback, &s.upsert, &s.remove,
-                                &s.removeAll, &s.selectAll}) {
+    for (sqlite3_stmt** stmt : {&s.begin, &s.commit, &s.rollback, &s.upsert, &s.remove, &s.removeAll, &s.selectAll}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -135,8 +134,7 @@ bool LoadRow(Store& s, sqlite3_stmt* row) {
             s.values.insert_or_assign(std::move(key), Value(std::in_place_index<2>, std::move(v)));
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -355,9 +353,9 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
     // Something else than a file in its place (a folder, a FIFO) is not a store of ours.
     const fs::file_status status = fs::status(s.path, ec);
     SqliteFile::KeepSidecars(s.path);
-    std::optional<OpenFailure> failure =
-        fs::exists(status) && !fs::is_regular_file(status) ? OpenFailure{true, "not a regular file"}
-                                                            : TryOpen(s, Access::Shared, true);
+    std::optional<OpenFailure> failure = fs::exists(status) && !fs::is_regular_file(status)
+                                             ? OpenFailure{true, "not a regular file"}
+                                             : TryOpen(s, Access::Shared, true);
     if (!failure || !failure->damaged) SqliteFile::DropKept(s.path);
     if (!failure) return true;
     if (failure->damaged) {
@@ -369,8 +367,8 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
             s.path.clear();
             return false;
         }
-        Log::Error("PlayerPrefs: damaged preferences file " + s.path + " (" + failure->reason +
-                   "), moved aside to " + *aside + "; starting from defaults");
+        Log::Error("PlayerPrefs: damaged preferences file " + s.path + " (" + failure->reason + "), moved aside to " +
+                   *aside + "; starting from defaults");
         failure = TryOpen(s, Access::Shared, true);
         if (!failure) return true;
     }
@@ -414,9 +412,7 @@ std::optional<std::string> PlayerPrefs::FindString(const std::string& key) {
 
 void PlayerPrefs::SetInt(const std::string& key, int value) { Write(key, Value(std::in_place_index<0>, value)); }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) {
-    Write(key, Value(std::in_place_index<1>, value));
-}
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Write(key, Value(std::in_place_index<1>, value)); }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
     Write(key, Value(std::in_place_index<2>, value));

@@ -35,25 +35,19 @@ bool SqliteFile::IsDamage(int resultCode) {
         case SQLITE_FORMAT:
         case SQLITE_ERROR:  // a table of ours with other columns: not a file we wrote
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
 std::string SqliteFile::Reason(sqlite3* db, int resultCode, const std::string& path) {
     switch (db ? sqlite3_system_errno(db) : 0) {
         case ENOSPC:
-        case EDQUOT:
-            return "the disk is full";
-        case EFBIG:
-            return "the file size limit is reached";
-        case EROFS:
-            return "the file system is read-only";
+        case EDQUOT: return "the disk is full";
+        case EFBIG: return "the file size limit is reached";
+        case EROFS: return "the file system is read-only";
         case EACCES:
-        case EPERM:
-            return "no permission";
-        default:
-            break;
+        case EPERM: return "no permission";
+        default: break;
     }
     // SQLite keeps errno only for some failures, and a short write reports no errno at all:
     // an I/O error is named from the state of the disk and the process's file size limit.
@@ -68,8 +62,7 @@ std::string SqliteFile::Reason(sqlite3* db, int resultCode, const std::string& p
             if (diskLow) return "the disk is full";
             if (sizeLimited) return "the file size limit is reached";
             return OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode));
-        case SQLITE_FULL:
-            return sizeLimited && !diskLow ? "the file size limit is reached" : "the disk is full";
+        case SQLITE_FULL: return sizeLimited && !diskLow ? "the file size limit is reached" : "the disk is full";
         case SQLITE_CANTOPEN:
         case SQLITE_READONLY:
         case SQLITE_PERM:
@@ -78,8 +71,7 @@ std::string SqliteFile::Reason(sqlite3* db, int resultCode, const std::string& p
                 return errno == EROFS ? "the file system is read-only" : "the folder is read-only";
             if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return "the file is read-only";
             return OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode));
-        default:
-            return OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode));
+        default: return OneLine(db ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode));
     }
 }
 
@@ -101,9 +93,8 @@ void SqliteFile::DropKept(const std::string& path) {
 }
 
 std::optional<std::string> SqliteFile::MoveAside(const std::string& path, std::string& error) {
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string base = path + ".damaged-" + std::to_string(now);
     std::string target = base;
     auto taken = [](const std::string& name) {

@@ -34,8 +34,8 @@ float Camera::aspect() const {
 glm::mat4 Camera::worldToCameraMatrix() const {
     // The inverse of the camera's placement without scale, then z flipped: GL's view space
     // looks along -Z while the camera looks along its +Z.
-    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), transform()->position()) *
-                                glm::mat4_cast(transform()->rotation());
+    const glm::mat4 placement =
+        glm::translate(glm::mat4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 

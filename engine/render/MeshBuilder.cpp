@@ -28,9 +28,7 @@ struct Builder {
         uvs.push_back(uv);
         return static_cast<std::uint32_t>(positions.size() - 1);
     }
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        indices.insert(indices.end(), {a, b, c});
-    }
+    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
     void Quad(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
         Triangle(a, b, c);
         Triangle(a, c, d);
@@ -91,8 +89,10 @@ std::shared_ptr<Mesh> MeshBuilder::AnnularSector(float innerRadius, float outerR
         }
         for (int i = 0; i < segs; ++i) {
             const std::uint32_t in0 = first + 2 * i, out0 = in0 + 1, in1 = in0 + 2, out1 = in0 + 3;
-            if (cap == 0) b.Quad(in0, out0, out1, in1);
-            else b.Quad(in0, in1, out1, out0);
+            if (cap == 0)
+                b.Quad(in0, out0, out1, in1);
+            else
+                b.Quad(in0, in1, out1, out0);
         }
     }
     // Outer and inner curved walls (smooth): outer faces away from the axis, inner towards it.
@@ -108,8 +108,10 @@ std::shared_ptr<Mesh> MeshBuilder::AnnularSector(float innerRadius, float outerR
         }
         for (int i = 0; i < segs; ++i) {
             const std::uint32_t bot0 = first + 2 * i, top0 = bot0 + 1, bot1 = bot0 + 2, top1 = bot0 + 3;
-            if (wall == 0) b.Quad(bot0, bot1, top1, top0);
-            else b.Quad(bot0, top0, top1, bot1);
+            if (wall == 0)
+                b.Quad(bot0, bot1, top1, top0);
+            else
+                b.Quad(bot0, top0, top1, bot1);
         }
     }
     // Radial sides (flat), facing away from the sector's interior.
@@ -173,8 +175,10 @@ std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segm
         }
         for (int i = 0; i < segs; ++i) {
             const std::uint32_t p0 = centre + 1 + i, p1 = p0 + 1;
-            if (cap == 0) b.Triangle(centre, p0, p1);
-            else b.Triangle(centre, p1, p0);
+            if (cap == 0)
+                b.Triangle(centre, p0, p1);
+            else
+                b.Triangle(centre, p1, p0);
         }
     }
     return b.Finish("Cylinder");

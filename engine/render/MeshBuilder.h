@@ -23,8 +23,7 @@ public:
     // sweepDeg, extruded to `height` centred on y = 0; arcSegments slices along the arc.
     // A sweep of 360 or more closes the ring and has no radial sides.
     static std::shared_ptr<Mesh> AnnularSector(float innerRadius, float outerRadius, float height, float startDeg,
-                                               float sweepDeg, int arcSegments,
-                                               SectorFaces faces = SectorFaces::Whole);
+                                               float sweepDeg, int arcSegments, SectorFaces faces = SectorFaces::Whole);
     static std::shared_ptr<Mesh> UvSphere(float radius, int longitudeSegments = 24, int latitudeSegments = 16);
     // About the y axis, centred on y = 0, with flat caps.
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 24);

@@ -37,7 +37,8 @@ std::shared_ptr<Sprite> Sprite::LoadFromResources(const std::string& path, bool 
     const std::string file = "Resources/" + path + (hasExtension ? "" : ".png");
     const FileRead read = Assets::Read(file);
     if (!read) {
-        if (reportMissing || !read.Missing()) Log::Error("Sprite: cannot open " + file + ": " + read.Error() + "; not drawn");
+        if (reportMissing || !read.Missing())
+            Log::Error("Sprite: cannot open " + file + ": " + read.Error() + "; not drawn");
         return nullptr;
     }
     std::shared_ptr<Texture2D> texture = Texture2D::FromPng(read.Bytes(), file);

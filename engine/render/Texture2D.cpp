@@ -45,15 +45,16 @@ Texture2D::Texture2D(int width, int height, std::string name)
     pixels.assign(static_cast<size_t>(textureWidth) * textureHeight * 4, 0);
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromPng(const std::vector<std::uint8_t>& bytes, const std::string& nameForErrors) {
+std::shared_ptr<Texture2D> Texture2D::FromPng(const std::vector<std::uint8_t>& bytes,
+                                              const std::string& nameForErrors) {
     int w = 0, h = 0, channels = 0;
     // The header says how large the image is: refuse a huge one before decoding a byte of it.
     if (!bytes.empty() && stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
         !ImageSizeAllowed(w, h, nameForErrors))
         return nullptr;
-    stbi_uc* decoded = bytes.empty() ? nullptr
-                                     : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h,
-                                                             &channels, 4);
+    stbi_uc* decoded = bytes.empty()
+                           ? nullptr
+                           : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!decoded) {
         Log::Error("Texture2D: cannot read image " + nameForErrors + ": " +
                    (bytes.empty() ? std::string("empty file") : std::string(stbi_failure_reason())));
@@ -67,8 +68,8 @@ std::shared_ptr<Texture2D> Texture2D::FromPng(const std::vector<std::uint8_t>& b
     // PNG rows run top down; ours run bottom up.
     const size_t row = static_cast<size_t>(w) * 4;
     for (int y = 0; y < h; ++y)
-        std::memcpy(texture->pixels.data() + static_cast<size_t>(h - 1 - y) * row, decoded + static_cast<size_t>(y) * row,
-                    row);
+        std::memcpy(texture->pixels.data() + static_cast<size_t>(h - 1 - y) * row,
+                    decoded + static_cast<size_t>(y) * row, row);
     stbi_image_free(decoded);
     return texture;
 }
@@ -105,8 +106,8 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 bool Texture2D::SetPixels(const std::vector<Color>& colors) {
     if (colors.size() != static_cast<size_t>(textureWidth) * textureHeight) {
-        Log::Error("Texture2D '" + textureName + "': SetPixels got " + std::to_string(colors.size()) +
-                   " colours for " + std::to_string(textureWidth) + " x " + std::to_string(textureHeight));
+        Log::Error("Texture2D '" + textureName + "': SetPixels got " + std::to_string(colors.size()) + " colours for " +
+                   std::to_string(textureWidth) + " x " + std::to_string(textureHeight));
         return false;
     }
     for (size_t i = 0; i < colors.size(); ++i) {

@@ -96,7 +96,8 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
         auto need = [&](size_t args) { return w.size() == args + 1; };
         if (cmd == "wait") {
             c.kind = ScriptCommandKind::Wait;
-            if (!need(1) || !ToDouble(w[1], c.number) || c.number < 0) return fail("wait takes seconds (a number >= 0)");
+            if (!need(1) || !ToDouble(w[1], c.number) || c.number < 0)
+                return fail("wait takes seconds (a number >= 0)");
         } else if (cmd == "frames") {
             long long n = 0;
             c.kind = ScriptCommandKind::Frames;
@@ -104,7 +105,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
             c.number = static_cast<double>(n);
         } else if (cmd == "press" || cmd == "release" || cmd == "quit") {
             if (!need(0)) return fail(std::string(cmd) + " takes no arguments");
-            c.kind = cmd == "press" ? ScriptCommandKind::Press
+            c.kind = cmd == "press"     ? ScriptCommandKind::Press
                      : cmd == "release" ? ScriptCommandKind::Release
                                         : ScriptCommandKind::Quit;
         } else if (cmd == "tap") {
@@ -139,7 +140,8 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text) {
                                                    : " takes ID X Y (a whole number >= 0, screen pixels)"));
             const auto held = fingersDown.find(finger);
             if (cmd == "touch-down") {
-                if (held != fingersDown.end()) return fail("touch-down: finger " + std::to_string(finger) + " is down already");
+                if (held != fingersDown.end())
+                    return fail("touch-down: finger " + std::to_string(finger) + " is down already");
                 c.kind = ScriptCommandKind::TouchDown;
                 fingersDown[finger] = {static_cast<float>(x), static_cast<float>(y)};
             } else if (held == fingersDown.end()) {
@@ -228,7 +230,8 @@ std::string ScriptParser::Format(const ScriptCommand& c) {
         case ScriptCommandKind::Release: return "release";
         case ScriptCommandKind::Tap: return "tap " + Number(c.x) + " " + Number(c.y);
         case ScriptCommandKind::Click: return "click " + c.key;
-        case ScriptCommandKind::PrefInt: return "pref-int " + c.key + " " + std::to_string(static_cast<long long>(c.number));
+        case ScriptCommandKind::PrefInt:
+            return "pref-int " + c.key + " " + std::to_string(static_cast<long long>(c.number));
         case ScriptCommandKind::PrefFloat: return "pref-float " + c.key + " " + Number(c.number);
         case ScriptCommandKind::PrefString: return "pref-str " + c.key + " " + c.text;
         case ScriptCommandKind::DumpScene: return "dump scene";

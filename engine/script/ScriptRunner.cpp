@@ -22,8 +22,10 @@ void ScriptRunner::OnPlatformEvents() {
     if (click.pending) CheckClick();
     if (waiting) {
         // At this phase Time still holds the frame that just ended.
-        if (framesLeft > 0) --framesLeft;
-        else waitLeftSec -= Time::unscaledDeltaTime();
+        if (framesLeft > 0)
+            --framesLeft;
+        else
+            waitLeftSec -= Time::unscaledDeltaTime();
         if (framesLeft > 0 || waitLeftSec > 1e-9) return;
         waiting = false;
     }
@@ -85,9 +87,7 @@ void ScriptRunner::Execute(const ScriptCommand& c) {
         case ScriptCommandKind::Release:
             if (hooks.holdForPlay) hooks.holdForPlay(c.kind == ScriptCommandKind::Press);
             break;
-        case ScriptCommandKind::Tap:
-            PressPointer(c.x, c.y);
-            break;
+        case ScriptCommandKind::Tap: PressPointer(c.x, c.y); break;
         case ScriptCommandKind::Click: {
             std::optional<std::pair<float, float>> at = hooks.buttonCenter ? hooks.buttonCenter(c.key) : std::nullopt;
             if (!at) {

@@ -60,7 +60,7 @@ std::string CodepointName(char32_t cp) {
 struct FontLibrary::Impl {
     struct Face {
         FT_Face ft = nullptr;
-        hb_font_t* hb = nullptr;  // shapes with the font's own tables, in font units
+        hb_font_t* hb = nullptr;                                // shapes with the font's own tables, in font units
         std::shared_ptr<const std::vector<std::uint8_t>> data;  // a shipped font's bytes, alive as long as ft
         std::string path;
         int index = 0;
@@ -162,8 +162,7 @@ struct FontLibrary::Impl {
         face.metrics.ascender = static_cast<float>(ftFace->ascender) / face.unitsPerEm;
         face.metrics.descender = static_cast<float>(-ftFace->descender) / face.unitsPerEm;
         face.metrics.lineHeight = static_cast<float>(ftFace->height) / face.unitsPerEm;
-        if (face.metrics.lineHeight <= 0.0f)
-            face.metrics.lineHeight = face.metrics.ascender + face.metrics.descender;
+        if (face.metrics.lineHeight <= 0.0f) face.metrics.lineHeight = face.metrics.ascender + face.metrics.descender;
         hb_face_t* hbFace = hb_ft_face_create_referenced(ftFace);
         face.hb = hb_font_create(hbFace);
         hb_face_destroy(hbFace);
@@ -262,7 +261,8 @@ struct FontLibrary::Impl {
         if (covered) return true;
         FontFaceId id = NO_FACE;
         // A shipped face is cut to the characters shown, which need not include the samples.
-        if (sources != FontSources::SystemOnly) id = OpenShipped(style == FontStyle::Bold ? script.boldFile : script.regularFile);
+        if (sources != FontSources::SystemOnly)
+            id = OpenShipped(style == FontStyle::Bold ? script.boldFile : script.regularFile);
         if (id == NO_FACE) id = FindFace(script.lang, {script.samples[0], script.samples[1]}, style);
         if (id != NO_FACE) {
             if (std::find(chain.faces.begin(), chain.faces.end(), id) == chain.faces.end()) chain.faces.push_back(id);
@@ -277,8 +277,7 @@ struct FontLibrary::Impl {
         if (chain.built) return chain;
         chain.built = true;
         chain.resolved.reserve(256);
-        while (chain.faces.empty() && AddNextScript(chain, style)) {
-        }
+        while (chain.faces.empty() && AddNextScript(chain, style)) {}
         if (chain.faces.empty() && !warnedNoFonts) {
             warnedNoFonts = true;
             Log::Warning("FontLibrary: no usable font, shipped or \"" + family +
@@ -402,7 +401,8 @@ bool FontLibrary::RenderGlyph(FontFaceId face, std::uint32_t glyphIndex, int pix
         f.currentPixelSize = pixelSize;
     }
     if (FT_Load_Glyph(f.ft, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) {
-        Log::Warning("FontLibrary: FreeType cannot load glyph " + std::to_string(glyphIndex) + " from \"" + f.path + "\"");
+        Log::Warning("FontLibrary: FreeType cannot load glyph " + std::to_string(glyphIndex) + " from \"" + f.path +
+                     "\"");
         return false;
     }
     FT_GlyphSlot slot = f.ft->glyph;
@@ -413,7 +413,8 @@ bool FontLibrary::RenderGlyph(FontFaceId face, std::uint32_t glyphIndex, int pix
         extraAdvance = static_cast<float>(pixelSize) * EMBOLDEN_EM;
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) {
-        Log::Warning("FontLibrary: FreeType cannot render glyph " + std::to_string(glyphIndex) + " from \"" + f.path + "\"");
+        Log::Warning("FontLibrary: FreeType cannot render glyph " + std::to_string(glyphIndex) + " from \"" + f.path +
+                     "\"");
         return false;
     }
     const FT_Bitmap& bitmap = slot->bitmap;

@@ -16,17 +16,17 @@ enum class FontStyle { Regular, Bold };
 
 // Vertical metrics of a face as fractions of the font size (multiply by pixels).
 struct FontMetrics {
-    float ascender = 0.8f;   // baseline to top, positive
-    float descender = 0.2f;  // baseline to bottom, positive
-    float lineHeight = 1.2f; // baseline to baseline
+    float ascender = 0.8f;    // baseline to top, positive
+    float descender = 0.2f;   // baseline to bottom, positive
+    float lineHeight = 1.2f;  // baseline to baseline
 };
 
 // What the layout needs to place one codepoint without rasterising it.
 struct FontGlyphInfo {
     FontFaceId face = NO_FACE;  // the face that draws it (the primary face's box when none has it)
     std::uint32_t glyphIndex = 0;
-    float advance = 0.0f;       // fraction of the font size
-    bool found = false;         // some face really has this glyph
+    float advance = 0.0f;  // fraction of the font size
+    bool found = false;    // some face really has this glyph
 };
 
 // A rasterised glyph, written into a buffer the caller reuses.

@@ -21,8 +21,7 @@ std::uint64_t GlyphKey(FontFaceId face, std::uint32_t glyphIndex, int pixelSize)
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pageSize)
-    : fonts(fonts), pageSize(std::clamp(pageSize, 16, 8192)) {
+GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pageSize) : fonts(fonts), pageSize(std::clamp(pageSize, 16, 8192)) {
     glyphs.reserve(512);
 }
 

@@ -21,7 +21,7 @@ struct AtlasGlyph {
     int page = 0;
     int x = 0;
     int y = 0;
-    int width = 0;   // 0 for blanks (space) and for glyphs that could not be placed
+    int width = 0;  // 0 for blanks (space) and for glyphs that could not be placed
     int height = 0;
     int bearingX = 0;  // pen to left edge, pixels
     int bearingY = 0;  // baseline up to top edge, pixels

@@ -13,15 +13,15 @@ namespace {
 bool IsThai(char32_t cp) { return cp >= 0x0E00 && cp <= 0x0E7F; }
 
 bool IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x2FDF) ||   // radicals
-           (cp >= 0x3000 && cp <= 0x30FF) ||   // CJK punctuation, kana
-           (cp >= 0x3100 && cp <= 0x31FF) ||   // bopomofo, kana extensions
-           (cp >= 0x3400 && cp <= 0x4DBF) ||   // extension A
-           (cp >= 0x4E00 && cp <= 0x9FFF) ||   // unified ideographs
-           (cp >= 0xAC00 && cp <= 0xD7AF) ||   // hangul syllables
-           (cp >= 0xF900 && cp <= 0xFAFF) ||   // compatibility ideographs
-           (cp >= 0xFF00 && cp <= 0xFFEF) ||   // full-width forms
-           (cp >= 0x20000 && cp <= 0x3FFFF);   // supplementary ideographs
+    return (cp >= 0x2E80 && cp <= 0x2FDF) ||  // radicals
+           (cp >= 0x3000 && cp <= 0x30FF) ||  // CJK punctuation, kana
+           (cp >= 0x3100 && cp <= 0x31FF) ||  // bopomofo, kana extensions
+           (cp >= 0x3400 && cp <= 0x4DBF) ||  // extension A
+           (cp >= 0x4E00 && cp <= 0x9FFF) ||  // unified ideographs
+           (cp >= 0xAC00 && cp <= 0xD7AF) ||  // hangul syllables
+           (cp >= 0xF900 && cp <= 0xFAFF) ||  // compatibility ideographs
+           (cp >= 0xFF00 && cp <= 0xFFEF) ||  // full-width forms
+           (cp >= 0x20000 && cp <= 0x3FFFF);  // supplementary ideographs
 }
 
 // Korean is written with spaces between words: its syllables break like Latin letters.
@@ -30,27 +30,69 @@ bool IsHangul(char32_t cp) { return (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0x1
 // Closing punctuation, small kana and the prolonged sound mark stay with what comes before.
 bool NoBreakBefore(char32_t cp) {
     switch (cp) {
-        case U',': case U'.': case U'!': case U'?': case U':': case U';': case U')': case U']': case U'}':
-        case U'%': case U'\u2026': case U'\u3001': case U'\u3002': case U'\u3009': case U'\u300B': case U'\u300D':
-        case U'\u300F': case U'\u3011': case U'\u30FC': case U'\u3041': case U'\u3043': case U'\u3045':
-        case U'\u3047': case U'\u3049': case U'\u3063': case U'\u3083': case U'\u3085': case U'\u3087':
-        case U'\u30A1': case U'\u30A3': case U'\u30A5': case U'\u30A7': case U'\u30A9': case U'\u30C3':
-        case U'\u30E3': case U'\u30E5': case U'\u30E7': case U'\uFF01': case U'\uFF09': case U'\uFF0C':
-        case U'\uFF0E': case U'\uFF1A': case U'\uFF1B': case U'\uFF1F':
-            return true;
-        default:
-            return false;
+        case U',':
+        case U'.':
+        case U'!':
+        case U'?':
+        case U':':
+        case U';':
+        case U')':
+        case U']':
+        case U'}':
+        case U'%':
+        case U'\u2026':
+        case U'\u3001':
+        case U'\u3002':
+        case U'\u3009':
+        case U'\u300B':
+        case U'\u300D':
+        case U'\u300F':
+        case U'\u3011':
+        case U'\u30FC':
+        case U'\u3041':
+        case U'\u3043':
+        case U'\u3045':
+        case U'\u3047':
+        case U'\u3049':
+        case U'\u3063':
+        case U'\u3083':
+        case U'\u3085':
+        case U'\u3087':
+        case U'\u30A1':
+        case U'\u30A3':
+        case U'\u30A5':
+        case U'\u30A7':
+        case U'\u30A9':
+        case U'\u30C3':
+        case U'\u30E3':
+        case U'\u30E5':
+        case U'\u30E7':
+        case U'\uFF01':
+        case U'\uFF09':
+        case U'\uFF0C':
+        case U'\uFF0E':
+        case U'\uFF1A':
+        case U'\uFF1B':
+        case U'\uFF1F': return true;
+        default: return false;
     }
 }
 
 // Opening punctuation stays with what follows.
 bool NoBreakAfter(char32_t cp) {
     switch (cp) {
-        case U'(': case U'[': case U'{': case U'\u3008': case U'\u300A': case U'\u300C': case U'\u300E':
-        case U'\u3010': case U'\uFF08': case U'\u00BF': case U'\u00A1':
-            return true;
-        default:
-            return false;
+        case U'(':
+        case U'[':
+        case U'{':
+        case U'\u3008':
+        case U'\u300A':
+        case U'\u300C':
+        case U'\u300E':
+        case U'\u3010':
+        case U'\uFF08':
+        case U'\u00BF':
+        case U'\u00A1': return true;
+        default: return false;
     }
 }
 
@@ -71,10 +113,8 @@ bool LineBreaks::IsCombiningMark(char32_t cp) {
     switch (hb_unicode_general_category(hb_unicode_funcs_get_default(), cp)) {
         case HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK:
         case HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK:
-        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK:
-            return true;
-        default:
-            return false;
+        case HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK: return true;
+        default: return false;
     }
 }
 

@@ -31,7 +31,8 @@ bool FollowsPrevious(char32_t cp) {
 
 }  // namespace
 
-TextLayout::TextLayout(FontLibrary& fonts, GlyphAtlas& atlas) : fonts(fonts), atlas(atlas), buffer(hb_buffer_create()) {}
+TextLayout::TextLayout(FontLibrary& fonts, GlyphAtlas& atlas)
+    : fonts(fonts), atlas(atlas), buffer(hb_buffer_create()) {}
 
 TextLayout::~TextLayout() { hb_buffer_destroy(buffer); }
 
@@ -42,8 +43,7 @@ bool TextLayout::IsZeroWidthFormat(char32_t cp) {
            cp == 0x17B5 || (cp >= 0x180B && cp <= 0x180F) || (cp >= 0x200B && cp <= 0x200F) ||
            (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x206F) || cp == 0x3164 ||
            (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || cp == 0xFFA0 || (cp >= 0xFFF0 && cp <= 0xFFF8) ||
-           (cp >= 0x1BCA0 && cp <= 0x1BCA3) || (cp >= 0x1D173 && cp <= 0x1D17A) ||
-           (cp >= 0xE0000 && cp <= 0xE0FFF);
+           (cp >= 0x1BCA0 && cp <= 0x1BCA3) || (cp >= 0x1D173 && cp <= 0x1D17A) || (cp >= 0xE0000 && cp <= 0xE0FFF);
 }
 
 // Embedding levels of every codepoint, paragraph by paragraph (a '\n' ends one); each
@@ -118,9 +118,12 @@ void TextLayout::BuildItems(std::string_view utf8, FontStyle fontStyle) {
     FindLevels();
     shaped.assign(codepoints.begin(), codepoints.end());
     for (char32_t& cp : shaped) {
-        if (cp == U'\t') cp = U' ';  // tabs are drawn as plain spaces
-        else if (cp < 0x20 && cp != U'\n') cp = WORD_JOINER;
-        else if (cp >= 0x7F && cp <= 0x9F) cp = WORD_JOINER;
+        if (cp == U'\t')
+            cp = U' ';  // tabs are drawn as plain spaces
+        else if (cp < 0x20 && cp != U'\n')
+            cp = WORD_JOINER;
+        else if (cp >= 0x7F && cp <= 0x9F)
+            cp = WORD_JOINER;
     }
 
     hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
@@ -258,9 +261,8 @@ int TextLayout::LargestFitting(int minSize, int maxSize, float boxWidth, float b
 TextLayoutResult TextLayout::Fit(float boxWidth, float boxHeight, const TextStyle& style) {
     cut = false;
     const int maxSize = std::clamp(static_cast<int>(std::lround(style.fontSize)), 1, GlyphAtlas::MAX_PIXEL_SIZE);
-    const int minSize = style.minFontSize > 0.0f
-                            ? std::clamp(static_cast<int>(std::ceil(style.minFontSize)), 1, maxSize)
-                            : maxSize;
+    const int minSize =
+        style.minFontSize > 0.0f ? std::clamp(static_cast<int>(std::ceil(style.minFontSize)), 1, maxSize) : maxSize;
     metrics.lineHeight *= style.lineSpacing > 0.0f ? style.lineSpacing : 1.0f;
     const bool canWrap = style.wrap && boxWidth > 0.0f;
     int size = LargestFitting(minSize, maxSize, boxWidth, boxHeight, false);
@@ -335,8 +337,8 @@ std::string TextLayout::ShownText() const {
         if (line.end > line.begin) {
             const std::uint32_t from = items[line.begin].cluster;
             // The line's codepoints end where the first item it left out begins.
-            std::uint32_t to = line.end < items.size() ? items[line.end].cluster
-                                                       : static_cast<std::uint32_t>(codepoints.size());
+            std::uint32_t to =
+                line.end < items.size() ? items[line.end].cluster : static_cast<std::uint32_t>(codepoints.size());
             while (to > from && (codepoints[to - 1] == U'\n' || LineBreaks::IsBreakableSpace(codepoints[to - 1]))) --to;
             for (std::uint32_t c = from; c < to; ++c) Utf8::Append(codepoints[c], shown);
         }
@@ -364,15 +366,18 @@ void TextLayout::VisualOrder(const Line& line) {
             }
             std::size_t end = k;
             while (end < order.size() && items[order[end]].level >= level) ++end;
-            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(k), order.begin() + static_cast<std::ptrdiff_t>(end));
+            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(k),
+                         order.begin() + static_cast<std::ptrdiff_t>(end));
             k = end;
         }
     }
     // The ellipsis goes where the line's reading ends: at the left of a right-to-left line.
     if (line.ellipsis) {
         const bool rightToLeft = line.end > line.begin ? (items[line.begin].level & 1) != 0 : false;
-        if (rightToLeft) order.insert(order.begin(), ELLIPSIS);
-        else order.push_back(ELLIPSIS);
+        if (rightToLeft)
+            order.insert(order.begin(), ELLIPSIS);
+        else
+            order.push_back(ELLIPSIS);
     }
 }
 
@@ -396,7 +401,8 @@ TextLayoutResult TextLayout::Layout(std::string_view utf8, float boxWidth, float
 
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
-        const float baseline = std::round(top + metrics.ascender * size + static_cast<float>(l) * metrics.lineHeight * size);
+        const float baseline =
+            std::round(top + metrics.ascender * size + static_cast<float>(l) * metrics.lineHeight * size);
         float pen = 0.0f;
         if (style.alignH == TextAlignH::Center) pen = (boxWidth - line.width) * 0.5f;
         if (style.alignH == TextAlignH::Right) pen = boxWidth - line.width;

@@ -17,14 +17,14 @@ enum class TextAlignH { Left, Center, Right };
 enum class TextAlignV { Top, Middle, Bottom };
 
 struct TextStyle {
-    float fontSize = 32.0f;     // pixels; rounded to whole pixels for the atlas
-    float minFontSize = 0.0f;   // best fit: shrink as far as this when the text does not fit; 0 is off
+    float fontSize = 32.0f;    // pixels; rounded to whole pixels for the atlas
+    float minFontSize = 0.0f;  // best fit: shrink as far as this when the text does not fit; 0 is off
     FontStyle fontStyle = FontStyle::Regular;
     TextAlignH alignH = TextAlignH::Left;
     TextAlignV alignV = TextAlignV::Top;
     bool wrap = true;
-    float lineSpacing = 1.0f;   // times the font's own line height
-    bool ellipsis = false;      // cut what still does not fit at the smallest size, ending in "…"
+    float lineSpacing = 1.0f;  // times the font's own line height
+    bool ellipsis = false;     // cut what still does not fit at the smallest size, ending in "…"
 };
 
 // One glyph to draw. Positions are pixels in the layout box: origin at its top-left
@@ -98,13 +98,13 @@ private:
         std::uint8_t level = 0;     // bidi embedding level, odd = right to left
         bool space = false;         // breakable blank
         bool newline = false;
-        bool breakBefore = false;   // a line may start here
+        bool breakBefore = false;  // a line may start here
     };
     struct Line {
         std::size_t begin = 0;
-        std::size_t end = 0;        // trailing blanks left out
+        std::size_t end = 0;  // trailing blanks left out
         float width = 0.0f;
-        bool ellipsis = false;      // cut: the ellipsis item follows its end
+        bool ellipsis = false;  // cut: the ellipsis item follows its end
     };
 
     void BuildItems(std::string_view utf8, FontStyle fontStyle);
@@ -124,7 +124,7 @@ private:
     FontMetrics metrics;
     hb_buffer_t* buffer = nullptr;
     std::vector<char32_t> codepoints;
-    std::vector<char32_t> shaped;         // codepoints as handed to HarfBuzz
+    std::vector<char32_t> shaped;  // codepoints as handed to HarfBuzz
     std::vector<std::uint8_t> breakBefore;
     std::vector<std::uint8_t> levels;
     std::vector<std::uint32_t> bidiTypes;
@@ -132,7 +132,7 @@ private:
     std::vector<signed char> bidiLevels;
     std::vector<Item> items;
     std::vector<Line> lines;
-    std::vector<std::size_t> order;       // one line's items in visual order
+    std::vector<std::size_t> order;  // one line's items in visual order
     Item ellipsisItem;
     bool cut = false;
 };

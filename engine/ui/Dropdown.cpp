@@ -37,8 +37,10 @@ void Dropdown::OnDisable() {
 void Dropdown::OnDestroy() { Hide(); }
 
 void Dropdown::OnPointerClick() {
-    if (IsExpanded()) Hide();
-    else Show();
+    if (IsExpanded())
+        Hide();
+    else
+        Show();
 }
 
 int Dropdown::Clamp(int index) const {

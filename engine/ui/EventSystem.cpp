@@ -160,7 +160,8 @@ GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
 }
 
 Selectable* EventSystem::HandlerOf(GameObject* hit) {
-    for (const GameObject* g = hit; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
+    for (const GameObject* g = hit; g;
+         g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
         for (const auto& c : g->Components())
             if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
     }

@@ -46,8 +46,9 @@ glm::vec2 Image::SpriteUv(float s, float t) { return {s, 1.0f - t}; }
 void Image::Populate(const RectPlacement& placement, UiBuildContext& context) {
     const Color color = DrawColor(context.groupAlpha);
     if (color.a <= 0.0f) return;
-    Rect area = screenCover ? Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}
-                            : placement.OnScreen();
+    Rect area = screenCover
+                    ? Rect{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}
+                    : placement.OnScreen();
     if (area.width <= 0.0f || area.height <= 0.0f) return;
     const Sprite* sprite = spriteRef.get();
 
@@ -76,12 +77,16 @@ void Image::Populate(const RectPlacement& placement, UiBuildContext& context) {
         if (amount <= 0.0f) return;
         switch (method) {
             case FillMethod::Horizontal:
-                if (origin == ORIGIN_RIGHT) s0 = 1.0f - amount;
-                else s1 = amount;
+                if (origin == ORIGIN_RIGHT)
+                    s0 = 1.0f - amount;
+                else
+                    s1 = amount;
                 break;
             case FillMethod::Vertical:
-                if (origin == ORIGIN_TOP) t0 = 1.0f - amount;
-                else t1 = amount;
+                if (origin == ORIGIN_TOP)
+                    t0 = 1.0f - amount;
+                else
+                    t1 = amount;
                 break;
             case FillMethod::Radial360:
                 if (amount < 1.0f) {
@@ -117,7 +122,8 @@ void Image::PopulateRadial(const Rect& area, const Color& color, UiBuildContext&
     }
     // At most four: an insertion sort (std::sort here trips a false bounds warning in GCC 12).
     for (int i = 1; i < cornerCount; ++i)
-        for (int j = i; j > 0 && cornerOffsets[j] < cornerOffsets[j - 1]; --j) std::swap(cornerOffsets[j], cornerOffsets[j - 1]);
+        for (int j = i; j > 0 && cornerOffsets[j] < cornerOffsets[j - 1]; --j)
+            std::swap(cornerOffsets[j], cornerOffsets[j - 1]);
     for (int i = 0; i < cornerCount; ++i) points[count++] = SquareEdge(start + direction * cornerOffsets[i]);
     points[count++] = SquareEdge(start + direction * sweep);
 

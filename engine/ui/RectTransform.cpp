@@ -28,7 +28,8 @@ RectPlacement RectTransform::PlaceIn(const RectPlacement& parent) const {
     const glm::vec2 parentSize{parent.local.width, parent.local.height};
     const glm::vec2 anchorSpan = (anchorMaxValue - anchorMinValue) * parentSize;
     const glm::vec2 size = anchorSpan + sizeDeltaValue;
-    // The pivot sits at the anchors' reference point (the anchor box at the pivot's fraction), moved by anchoredPosition.
+    // The pivot sits at the anchors' reference point (the anchor box at the pivot's fraction), moved by
+    // anchoredPosition.
     const glm::vec2 reference = parentMin + anchorMinValue * parentSize + anchorSpan * pivotValue;
     const glm::vec2 pivotInParent = reference + anchoredPositionValue;
     const glm::vec3 scale3 = transform()->localScale();

@@ -54,7 +54,10 @@ public:
     glm::vec2 sizeDelta() const { return sizeDeltaValue; }
     void SetAnchorMin(glm::vec2 value) { anchorMinValue = value; }
     void SetAnchorMax(glm::vec2 value) { anchorMaxValue = value; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMinValue = min; anchorMaxValue = max; }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMinValue = min;
+        anchorMaxValue = max;
+    }
     void SetPivot(glm::vec2 value) { pivotValue = value; }
     void SetAnchoredPosition(glm::vec2 value) { anchoredPositionValue = value; }
     void SetSizeDelta(glm::vec2 value) { sizeDeltaValue = value; }

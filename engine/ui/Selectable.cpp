@@ -27,9 +27,12 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 
 Color Selectable::CurrentTint(bool groupsInteractable) const {
     Color c = colorBlock.normalColor;
-    if (!isInteractable || !groupsInteractable) c = colorBlock.disabledColor;
-    else if (isPressed()) c = colorBlock.pressedColor;
-    else if (focusedState) c = colorBlock.selectedColor;
+    if (!isInteractable || !groupsInteractable)
+        c = colorBlock.disabledColor;
+    else if (isPressed())
+        c = colorBlock.pressedColor;
+    else if (focusedState)
+        c = colorBlock.selectedColor;
     const float m = colorBlock.colorMultiplier;
     return {c.r * m, c.g * m, c.b * m, c.a * m};
 }

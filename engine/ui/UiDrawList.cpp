@@ -18,8 +18,8 @@ void UiDrawList::Use(const UiTexture& texture, std::uint32_t addedIndices) {
     batchList.back().indexCount += addedIndices;
 }
 
-void UiDrawList::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
-                         const Color& color, const UiTexture& texture) {
+void UiDrawList::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight, const Color& color,
+                         const UiTexture& texture) {
     const auto base = static_cast<std::uint32_t>(vertexList.size());
     vertexList.push_back({{min.x, min.y}, {uvTopLeft.x, uvBottomRight.y}, color});
     vertexList.push_back({{min.x, max.y}, {uvTopLeft.x, uvTopLeft.y}, color});

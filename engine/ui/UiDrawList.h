@@ -27,7 +27,9 @@ struct UiTexture {
     int glyphPage = 0;
 
     static UiTexture Solid() { return {}; }
-    static UiTexture Of(const Texture2D* t) { return t ? UiTexture{UiTextureKind::Texture, t, nullptr, 0} : UiTexture{}; }
+    static UiTexture Of(const Texture2D* t) {
+        return t ? UiTexture{UiTextureKind::Texture, t, nullptr, 0} : UiTexture{};
+    }
     static UiTexture Of(const Sprite* s) { return s ? UiTexture{UiTextureKind::Sprite, nullptr, s, 0} : UiTexture{}; }
     static UiTexture Glyphs(int page) { return {UiTextureKind::GlyphPage, nullptr, nullptr, page}; }
     bool operator==(const UiTexture&) const = default;

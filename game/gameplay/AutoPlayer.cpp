@@ -32,9 +32,7 @@ constexpr double BYTES_PER_MB = 1024.0 * 1024.0;
 constexpr int RSS_LEVELS_COMPARED = 100;
 
 // Wall-clock seconds: the game's own clock is a manual one when headless.
-double WallSec() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double WallSec() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 float YawDeg(const Transform* transform) {
     const glm::vec3 forward = transform->forward();
@@ -81,8 +79,10 @@ void AutoPlayer::SetHeld(bool down) {
 }
 
 void AutoPlayer::Output(const std::string& line) const {
-    if (hooks.output) hooks.output(line);
-    else Log::Info(line);
+    if (hooks.output)
+        hooks.output(line);
+    else
+        Log::Info(line);
 }
 
 int AutoPlayer::ShownLevelIndex() const {
@@ -235,7 +235,8 @@ bool AutoPlayer::BuildView() {
             if (!part || !part->gameObject()->activeInHierarchy() ||
                 !part->gameObject()->CompareTag(Platform::OBSTACLE_TAG))
                 continue;
-            out.obstacles.push_back({ringYaw + RingLayout::PartStartDeg(j, parts), ringYaw + RingLayout::PartEndDeg(j, parts)});
+            out.obstacles.push_back(
+                {ringYaw + RingLayout::PartStartDeg(j, parts), ringYaw + RingLayout::PartEndDeg(j, parts)});
         }
         ++seen;
     }
@@ -269,7 +270,8 @@ void AutoPlayer::EndLevel(bool won, bool stalled) {
     sums.presses += brain.Presses();
     const std::string level = "autoplay: level " + std::to_string(levelIndex + 1);
     const std::string presses = " (" + std::to_string(brain.Presses()) + " presses";
-    const std::string gambles = brain.Gambles() > 0 ? ", " + std::to_string(brain.Gambles()) + " without an opening" : "";
+    const std::string gambles =
+        brain.Gambles() > 0 ? ", " + std::to_string(brain.Gambles()) + " without an opening" : "";
     const std::string memory = Format("), rss %.1f MB", static_cast<double>(resident) / BYTES_PER_MB);
     if (won) {
         ++sums.wins;

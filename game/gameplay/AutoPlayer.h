@@ -35,9 +35,10 @@ public:
     // Buttons that lead from a finished level to the next play without spending coins or
     // watching adverts, in the order they are tapped: overlays first, tap-to-play last.
     static constexpr std::array<const char*, 10> FLOW_BUTTONS{
-        "AdCloseButton",      "ConsentCloseButton",    "PrivacyOkButton",        "RateNoThanksButton",
-        "ThankYouAwesomeButton", "SpecialSkinCloseButton", "SkipButton",          "RetryButton",
-        "NextButton",         "TapToPlayButton"};
+        "AdCloseButton",      "ConsentCloseButton",    "PrivacyOkButton",
+        "RateNoThanksButton", "ThankYouAwesomeButton", "SpecialSkinCloseButton",
+        "SkipButton",         "RetryButton",           "NextButton",
+        "TapToPlayButton"};
 
     struct Hooks {
         // One report line (a line per level and the summary).

@@ -58,7 +58,8 @@ void AutoPlayerBrain::Learn(const View& view) {
     if (!combo.shown) {
         fillRoseOnLastSmash = false;
     } else if (!combo.reached && smashes > 0) {
-        if (lastShown && !lastReached && combo.fill > lastFill) fillPerRing = (combo.fill - lastFill) / static_cast<float>(smashes);
+        if (lastShown && !lastReached && combo.fill > lastFill)
+            fillPerRing = (combo.fill - lastFill) / static_cast<float>(smashes);
         fillRoseOnLastSmash = !lastShown || combo.fill > lastFill;
     } else if (combo.reached && lastReached && lastShown && combo.fill < lastFill && view.timeSec > lastFillSec) {
         drainPerSec = static_cast<float>((lastFill - combo.fill) / (view.timeSec - lastFillSec));
@@ -111,8 +112,8 @@ AutoPlayerBrain::Action AutoPlayerBrain::Decide(const View& view) {
     }
     if (!press) {
         // No opening has come round in a whole turn: look closer, then take a chance.
-        const double turnSec = std::fabs(view.turnDegPerSec) > 1.0f ? FULL_TURN_DEG / std::fabs(view.turnDegPerSec)
-                                                                   : STILL_TOWER_TURN_SEC;
+        const double turnSec =
+            std::fabs(view.turnDegPerSec) > 1.0f ? FULL_TURN_DEG / std::fabs(view.turnDegPerSec) : STILL_TOWER_TURN_SEC;
         if (nextFrameSec - waitingSinceSec > turnSec + STALL_SLACK_SEC) {
             if (marginDeg > MIN_MARGIN_DEG) {
                 marginDeg = std::max(MIN_MARGIN_DEG, marginDeg * 0.5f);

@@ -39,11 +39,11 @@ public:
         float fill = 0.0f;
     };
     struct View {
-        double timeSec = 0.0;            // game time of the frame seen
-        float frameSec = 1.0f / 60.0f;   // length of a frame
-        float turnDegPerSec = 0.0f;      // how the tower turns (positive carries arcs the positive way)
-        int headRing = 0;                // the ring under the ball; the number drops by one per smash
-        const Ring* rings = nullptr;     // from the ring under the ball downwards
+        double timeSec = 0.0;           // game time of the frame seen
+        float frameSec = 1.0f / 60.0f;  // length of a frame
+        float turnDegPerSec = 0.0f;     // how the tower turns (positive carries arcs the positive way)
+        int headRing = 0;               // the ring under the ball; the number drops by one per smash
+        const Ring* rings = nullptr;    // from the ring under the ball downwards
         int ringCount = 0;
         Combo combo;
     };

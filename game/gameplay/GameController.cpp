@@ -9,8 +9,6 @@
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/persistence/CoinBalance.h"
-#include "game/persistence/SettingToggle.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "game/gameplay/CameraFollow.h"
@@ -18,7 +16,9 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/LevelDatabase.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/persistence/CoinBalance.h"
 #include "game/persistence/ProjectData.h"
+#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 #include "game/services/Pool.h"
 #include "game/services/SceneLoader.h"
@@ -208,7 +208,8 @@ void GameController::ReplayLevelButton() {
 void GameController::checkIfShowRateMenu() {
     SetActive(RateusPanel, false);
     const int lastLevel = PlayerPrefs::GetInt(LAST_LEVEL_PREFS_NAME, 0);
-    if (PlayerPrefs::GetInt(RATED_PREFS_NAME, 0) == 0 && lastLevel >= RATE_LEVEL_MIN && lastLevel % RATE_LEVEL_STEP == 0)
+    if (PlayerPrefs::GetInt(RATED_PREFS_NAME, 0) == 0 && lastLevel >= RATE_LEVEL_MIN &&
+        lastLevel % RATE_LEVEL_STEP == 0)
         SetActive(RateusPanel, true);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/persistence/PrefsKeys.h"
 #include "game/gameplay/RingLayout.h"
+#include "game/persistence/PrefsKeys.h"
 
 namespace engine {
 class GameObject;

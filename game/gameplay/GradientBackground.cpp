@@ -1,9 +1,9 @@
 #include "game/gameplay/GradientBackground.h"
 
-#include "engine/core/Log.h"
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "engine/core/Log.h"
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture2D.h"
@@ -27,7 +27,8 @@ void GradientBackground::SetColor(const Color& first, const Color& last) {
     }
     const int lastRow = TEXTURE_HEIGHT - 1;
     for (int k = 0; k <= lastRow; ++k)
-        backgroundTexture->SetPixel(0, k, Color::Lerp(first, last, static_cast<float>(k) / static_cast<float>(lastRow)));
+        backgroundTexture->SetPixel(0, k,
+                                    Color::Lerp(first, last, static_cast<float>(k) / static_cast<float>(lastRow)));
     backgroundTexture->Apply();
     if (RawImage* image = backgroundImage.Get()) image->SetTexture(backgroundTexture);
     if (backgroundMesh) {

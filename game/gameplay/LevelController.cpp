@@ -115,8 +115,7 @@ void LevelController::SpawnAndInitializePlatform(int index) {
     if (const LevelColorPreset* preset = level->levelColorPreset)
         ringColor = Color::Lerp(preset->endColor, preset->startColor, std::clamp(t, 0.0f, 1.0f));
     else
-        Log::Warning("LevelController: the level has no colour preset; ring " + std::to_string(index) +
-                     " stays white");
+        Log::Warning("LevelController: the level has no colour preset; ring " + std::to_string(index) + " stays white");
 
     std::shared_ptr<Material> defaultMaterial = defaultPlatformMaterial;
     std::shared_ptr<Material> obstacleMaterial = obstaclePlatformMaterial;

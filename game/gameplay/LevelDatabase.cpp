@@ -194,8 +194,8 @@ private:
         const auto rings = entry.find("levelPlatformsData");
         if (rings == entry.end() || !rings->is_array() || rings->empty()) {
             const bool empty = rings != entry.end() && rings->is_array();
-            Problem(where + (empty ? ": no rings" : ": 'levelPlatformsData' is missing or not an array") +
-                    "; using " + std::to_string(FALLBACK_RINGS) + " breakable rings");
+            Problem(where + (empty ? ": no rings" : ": 'levelPlatformsData' is missing or not an array") + "; using " +
+                    std::to_string(FALLBACK_RINGS) + " breakable rings");
             level.levelPlatformsData = BreakableRings(FALLBACK_RINGS, type.elementsAmount);
             return level;
         }

@@ -1,10 +1,10 @@
 #include "game/gameplay/Monkey.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -43,16 +43,14 @@ struct Weighted {
     int weight;
 };
 constexpr Weighted EVENT_WEIGHTS[] = {
-    {EventKind::TapButton, 34}, {EventKind::TapAnywhere, 12}, {EventKind::Hold, 14},   {EventKind::Press, 3},
-    {EventKind::Release, 3},    {EventKind::Back, 4},         {EventKind::Pause, 3},   {EventKind::Background, 3},
+    {EventKind::TapButton, 34}, {EventKind::TapAnywhere, 12}, {EventKind::Hold, 14}, {EventKind::Press, 3},
+    {EventKind::Release, 3},    {EventKind::Back, 4},         {EventKind::Pause, 3}, {EventKind::Background, 3},
     {EventKind::Language, 2},   {EventKind::Shop, 4},         {EventKind::Wait, 6},
 };
 // Frames a recovery step waits for its tap to take effect, a player's pace.
 constexpr int RECOVERY_STEP_FRAMES = 15;
 
-double WallSec() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double WallSec() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool ActiveSelf(const Ref<GameObject>& object) {
     const GameObject* g = object.Get();
@@ -62,8 +60,8 @@ bool ActiveSelf(const Ref<GameObject>& object) {
 // A click whose button spends coins: a skin of the shop, the special offer, the revive, the reset.
 enum class Spending { None, Purchase, Revive, Reset };
 Spending SpendingOf(const std::string& button) {
-    const bool skin = button.rfind("Skin", 0) == 0 && button.size() > 10 &&
-                      button.compare(button.size() - 6, 6, "Button") == 0;
+    const bool skin =
+        button.rfind("Skin", 0) == 0 && button.size() > 10 && button.compare(button.size() - 6, 6, "Button") == 0;
     if (skin || button == "SpecialSkinBuyButton") return Spending::Purchase;
     if (button == "ReviveCoinsButton") return Spending::Revive;
     if (button == "ResetConfirmButton") return Spending::Reset;
@@ -100,8 +98,10 @@ Monkey::Monkey(Settings s, Hooks h) : settings(std::move(s)), hooks(std::move(h)
 Monkey::~Monkey() { Log::RemoveSink(logSink); }
 
 void Monkey::Output(const std::string& line) const {
-    if (hooks.output) hooks.output(line);
-    else Log::Info(line);
+    if (hooks.output)
+        hooks.output(line);
+    else
+        Log::Info(line);
 }
 
 int Monkey::Draw(int lowest, int highest) { return std::uniform_int_distribution<int>(lowest, highest)(random); }
@@ -187,13 +187,20 @@ void Monkey::CheckSingletons() {
         if (g->IsMarkedForDestroy()) return;  // a duplicate that removes itself at the frame's end
         for (const auto& component : g->Components()) {
             const Component* c = component.get();
-            if (dynamic_cast<const GameController*>(c)) counts[0].found.push_back(c);
-            else if (dynamic_cast<const PlayerController*>(c)) counts[1].found.push_back(c);
-            else if (dynamic_cast<const UIController*>(c)) counts[2].found.push_back(c);
-            else if (dynamic_cast<const AudioController*>(c)) counts[3].found.push_back(c);
-            else if (dynamic_cast<const PauseManager*>(c)) counts[4].found.push_back(c);
-            else if (dynamic_cast<const SceneLoader*>(c)) counts[5].found.push_back(c);
-            else if (dynamic_cast<const FirebaseManager*>(c)) counts[6].found.push_back(c);
+            if (dynamic_cast<const GameController*>(c))
+                counts[0].found.push_back(c);
+            else if (dynamic_cast<const PlayerController*>(c))
+                counts[1].found.push_back(c);
+            else if (dynamic_cast<const UIController*>(c))
+                counts[2].found.push_back(c);
+            else if (dynamic_cast<const AudioController*>(c))
+                counts[3].found.push_back(c);
+            else if (dynamic_cast<const PauseManager*>(c))
+                counts[4].found.push_back(c);
+            else if (dynamic_cast<const SceneLoader*>(c))
+                counts[5].found.push_back(c);
+            else if (dynamic_cast<const FirebaseManager*>(c))
+                counts[6].found.push_back(c);
         }
     });
     const bool inGame = sceneName == "Game";
@@ -259,13 +266,13 @@ void Monkey::Finish() {
 
 void Monkey::GameStopped() {
     if (!finished)
-        Break("the game runs until the last event", "it stopped after " + std::to_string(sums.events) + " of " +
-                                                        std::to_string(settings.events) + " events");
+        Break("the game runs until the last event",
+              "it stopped after " + std::to_string(sums.events) + " of " + std::to_string(settings.events) + " events");
 }
 
 void Monkey::WriteReplay(const std::string& reason) const {
-    std::string text = "# Ringfall monkey replay: " + reason + "\n# Run it in an empty data folder: " +
-                       settings.replayRun + "\n" + replay + "dump prefs\n";
+    std::string text = "# Ringfall monkey replay: " + reason +
+                       "\n# Run it in an empty data folder: " + settings.replayRun + "\n" + replay + "dump prefs\n";
     std::string error;
     if (!WriteText(settings.replayPath, text, error))
         Output("monkey: cannot write the replay " + settings.replayPath + ": " + error);
@@ -414,9 +421,7 @@ void Monkey::NextEvent() {
             if (Reachable("ShopButton", spot)) PushTap(spot.x, spot.y);
             break;
         }
-        case EventKind::Wait:
-            PushFrames(Draw(30, 300));
-            return;
+        case EventKind::Wait: PushFrames(Draw(30, 300)); return;
     }
     PushFrames(Draw(1, 20));
 }

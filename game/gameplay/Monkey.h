@@ -42,21 +42,31 @@ public:
     // Buttons that lead back to play without spending coins, in the order recovery taps them:
     // overlays and dialogs first (the consent SDK's form takes an answer, not a back), tap-to-play
     // last.
-    static constexpr const char* RECOVERY_BUTTONS[] = {
-        sdk::ConsentForm::DO_NOT_CONSENT_BUTTON,
-        "AdCloseButton",   "ConsentCloseButton",  "PrivacyOkButton",        "ExitNoButton",
-        "ResetCancelButton", "RateNoThanksButton", "ThankYouAwesomeButton", "SpecialSkinCloseButton",
-        "ResumeButton",    "ShopCloseButton",     "SettingsCloseButton",    "SkipButton",
-        "RetryButton",     "NextButton",          "TapToPlayButton"};
+    static constexpr const char* RECOVERY_BUTTONS[] = {sdk::ConsentForm::DO_NOT_CONSENT_BUTTON,
+                                                       "AdCloseButton",
+                                                       "ConsentCloseButton",
+                                                       "PrivacyOkButton",
+                                                       "ExitNoButton",
+                                                       "ResetCancelButton",
+                                                       "RateNoThanksButton",
+                                                       "ThankYouAwesomeButton",
+                                                       "SpecialSkinCloseButton",
+                                                       "ResumeButton",
+                                                       "ShopCloseButton",
+                                                       "SettingsCloseButton",
+                                                       "SkipButton",
+                                                       "RetryButton",
+                                                       "NextButton",
+                                                       "TapToPlayButton"};
     // Never tapped: it ends the game (the monkey could not go on).
     static constexpr const char* QUIT_BUTTON = "ExitYesButton";
 
     struct Settings {
         long long events = 0;
         unsigned seed = 0;
-        int levelCount = 0;       // levels in the database: the stored index must lie inside
-        std::string replayPath;   // where the failing events go as a script
-        std::string replayRun;    // the command line that replays it, for the script's header
+        int levelCount = 0;      // levels in the database: the stored index must lie inside
+        std::string replayPath;  // where the failing events go as a script
+        std::string replayRun;   // the command line that replays it, for the script's header
     };
 
     struct Hooks {

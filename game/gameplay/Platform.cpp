@@ -69,8 +69,7 @@ void Platform::Init(int index, const std::vector<std::uint8_t>& elements, const 
                 }
                 part->gameObject()->SetTag(OBSTACLE_TAG);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     isInitted = true;
@@ -107,7 +106,8 @@ void Platform::ScalePlatform() {
     Tweens::Scale(transform(), SCALE_POSITION, SCALE_DURATION_SEC, Ease::InBack)
         .SetOwner(this)
         .OnComplete([self, owner] {
-            if (Transform* t = self.Get()) Tweens::Scale(t, 1.0f, SCALE_DURATION_SEC, Ease::Linear).SetOwner(owner.Get());
+            if (Transform* t = self.Get())
+                Tweens::Scale(t, 1.0f, SCALE_DURATION_SEC, Ease::Linear).SetOwner(owner.Get());
         });
 }
 
@@ -128,11 +128,11 @@ void Platform::DestructObject() {
         const float side = (ringPosition.x - part->position().x) >= 0.0f ? -FLY_SIDE_DISTANCE : FLY_SIDE_DISTANCE;
         const int jitter = Random::Range(-2, 2);
         Tweens::MoveWorldXY(part, ringPosition.x + side + static_cast<float>(jitter), ringPosition.y + FLY_HEIGHT,
-                                FLY_DURATION_SEC, Ease::Linear)
-                .SetOwner(this)
-                .OnComplete([ring] {
-                    if (GameObject* object = ring.Get()) object->SetActive(false);
-                });
+                            FLY_DURATION_SEC, Ease::Linear)
+            .SetOwner(this)
+            .OnComplete([ring] {
+                if (GameObject* object = ring.Get()) object->SetActive(false);
+            });
         const int a = Random::Range(-40, 40);
         const int b = Random::Range(-40, 40);
         const int c = Random::Range(-40, 40);

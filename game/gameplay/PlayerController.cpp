@@ -17,8 +17,8 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Platform.h"
-#include "game/persistence/ProjectData.h"
 #include "game/persistence/PrefsKeys.h"
+#include "game/persistence/ProjectData.h"
 #include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 #include "game/services/Vibrator.h"
@@ -185,11 +185,10 @@ void PlayerController::StartDrop(Platform* platform) {
     if (!ball) return;
     const float targetY = platform->transform()->position().y - RingLayout::RING_SPACING + playerOffset;
     const Ref<Platform> ring(platform);
-    movementTween = Tweens::MoveWorldY(ball, targetY, DROP_DURATION_SEC, Ease::OutBounce)
-                        .SetOwner(this)
-                        .OnComplete([this, ring] {
-                            if (Platform* smashed = ring.Get()) DestructStep(smashed);
-                        });
+    movementTween =
+        Tweens::MoveWorldY(ball, targetY, DROP_DURATION_SEC, Ease::OutBounce).SetOwner(this).OnComplete([this, ring] {
+            if (Platform* smashed = ring.Get()) DestructStep(smashed);
+        });
 }
 
 void PlayerController::DestructStep(Platform* platform) {
@@ -282,7 +281,8 @@ float PlayerController::DestructSoundPitch(float pitch) {
 }
 
 void PlayerController::PlayDestructSound(float pitch) {
-    if (instance && instance->projectData) PlaySoundClip(instance->projectData->destructAudioClip, DestructSoundPitch(pitch));
+    if (instance && instance->projectData)
+        PlaySoundClip(instance->projectData->destructAudioClip, DestructSoundPitch(pitch));
 }
 
 void PlayerController::PlayBounceSound() {

@@ -8,8 +8,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "tween/TweenHandle.h"
 #include "game/gameplay/RingLayout.h"
+#include "tween/TweenHandle.h"
 
 namespace engine {
 class Animator;

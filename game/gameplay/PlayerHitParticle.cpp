@@ -11,8 +11,8 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/persistence/ProjectData.h"
 #include "game/persistence/PrefsKeys.h"
+#include "game/persistence/ProjectData.h"
 #include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 
@@ -22,8 +22,8 @@ using namespace engine;
 
 void PlayerHitParticle::Awake() {
     if (!hitParticleTemplate) Log::Warning("PlayerHitParticle: no splash template on " + gameObject()->name());
-    hitParticlePool = std::make_unique<PoolComponent<ParticleSystem>>(POOL_NAME, hitParticleTemplate, POOL_SIZE,
-                                                                      true, nullptr);
+    hitParticlePool =
+        std::make_unique<PoolComponent<ParticleSystem>>(POOL_NAME, hitParticleTemplate, POOL_SIZE, true, nullptr);
     BindMethod("OnHit", &PlayerHitParticle::OnHit);
 }
 

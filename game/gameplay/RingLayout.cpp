@@ -47,8 +47,8 @@ bool RingLayout::ProbeTouchesPart(float azimuthDeg, float halfWidthDeg, int part
     // Distance from the azimuth to the arc [start, start + span], going round either way.
     const float fromStart = WrapDeg(azimuthDeg - start);
     if (fromStart <= span) return true;
-    const float past = fromStart - span;          // beyond the arc's end
-    const float before = 360.0f - fromStart;      // before the arc's start
+    const float past = fromStart - span;      // beyond the arc's end
+    const float before = 360.0f - fromStart;  // before the arc's start
     return past <= halfWidthDeg || before <= halfWidthDeg;
 }
 

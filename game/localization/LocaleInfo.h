@@ -11,8 +11,8 @@ namespace game {
 
 // One row of the language dropdown's configuration.
 struct LocaleInfo {
-    std::string localeCode;                    // compared exactly with the package's code
-    std::string displayName;                   // the dropdown label
+    std::string localeCode;                      // compared exactly with the package's code
+    std::string displayName;                     // the dropdown label
     std::shared_ptr<engine::Sprite> flagSprite;  // may be empty
 };
 

@@ -24,8 +24,8 @@ int CoinBalance::Get() { return std::max(PlayerPrefs::GetInt(PrefsKeys::COINS, 0
 int CoinBalance::Add(int coins) {
     const int balance = Get();
     const int gain = std::max(coins, 0);
-    const int total = gain > std::numeric_limits<int>::max() - balance ? std::numeric_limits<int>::max()
-                                                                        : balance + gain;
+    const int total =
+        gain > std::numeric_limits<int>::max() - balance ? std::numeric_limits<int>::max() : balance + gain;
     Store(total);
     return total;
 }

@@ -25,8 +25,7 @@ std::optional<GameSettingsPrefs::Value> ParseNumber(const std::string& text) {
 }
 
 std::optional<GameSettingsPrefs::Value> ReadText(const std::string& name, const GameSettingsPrefs::Value& sample) {
-    const std::optional<std::string> text =
-        engine::PlayerPrefs::FindString(GameSettingsPrefs::PREFS_PREFIX + name);
+    const std::optional<std::string> text = engine::PlayerPrefs::FindString(GameSettingsPrefs::PREFS_PREFIX + name);
     if (!text || text->empty()) return std::nullopt;
     // Text that does not parse (the game never writes any) leaves the default in place.
     return GameSettingsPrefs::FromText(*text, sample);
@@ -62,8 +61,7 @@ const GameSettingsPrefs::Value* GameSettingsPrefs::Find(const std::string& name)
     return &it->second;
 }
 
-std::optional<GameSettingsPrefs::Value> GameSettingsPrefs::ReadStored(const std::string& name,
-                                                                      const Value& sample) {
+std::optional<GameSettingsPrefs::Value> GameSettingsPrefs::ReadStored(const std::string& name, const Value& sample) {
     if (!Settings().contains(name)) {
         engine::Log::Error(UNKNOWN_KEY_ERROR);
         return std::nullopt;

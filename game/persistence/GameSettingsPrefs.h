@@ -24,7 +24,7 @@ public:
 
     // The current value; an unregistered name (or another type than registered) logs and gives T{}.
     template <typename T>
-        requires IS_SETTING_TYPE<T>
+    requires IS_SETTING_TYPE<T>
     static T Get(const std::string& name) {
         const Value* value = Find(name);
         if (!value) return T{};
@@ -36,7 +36,7 @@ public:
     // The stored text of the setting converted to the type of sample; nothing when the name is
     // unregistered (logged), the text absent or empty, or it does not parse.
     template <typename T>
-        requires IS_SETTING_TYPE<T>
+    requires IS_SETTING_TYPE<T>
     static std::optional<T> Get(const std::string& name, const T& sample) {
         std::optional<Value> value = ReadStored(name, Value(sample));
         if (!value) return std::nullopt;
@@ -46,10 +46,8 @@ public:
     // Changes the value and writes its text form to the store (no Save). An unregistered
     // name, or another type than registered, logs and changes nothing.
     template <typename T>
-        requires IS_SETTING_TYPE<T>
-    static void Set(const std::string& name, const T& value) {
-        Store(name, Value(value));
-    }
+    requires IS_SETTING_TYPE<T>
+    static void Set(const std::string& name, const T& value) { Store(name, Value(value)); }
 
     // The text a value is stored as: floats as shortest round-trip plain decimals ("1", "0.5").
     static std::string ToText(const Value& value);

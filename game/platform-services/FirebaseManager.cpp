@@ -116,15 +116,14 @@ void FirebaseManager::LogUserGameData(int level, int coins) {
     const float elapsed = static_cast<float>(Time::realtimeSinceStartup()) - sessionStartTime;
     const std::string lastAccess = FormatLastAccess(std::chrono::system_clock::now());
     sdk::AnalyticsClient::SetUserProperty("country", userCountry);
-    sdk::AnalyticsClient::LogEvent("log_user_game_data",
-                                   {
-                                       {"user_id", userId},
-                                       {"country", userCountry},
-                                       {"user_level", static_cast<std::int64_t>(level)},
-                                       {"session_time", static_cast<double>(elapsed)},
-                                       {"last_access", lastAccess},
-                                       {"coins", static_cast<std::int64_t>(coins)},
-                                   });
+    sdk::AnalyticsClient::LogEvent("log_user_game_data", {
+                                                             {"user_id", userId},
+                                                             {"country", userCountry},
+                                                             {"user_level", static_cast<std::int64_t>(level)},
+                                                             {"session_time", static_cast<double>(elapsed)},
+                                                             {"last_access", lastAccess},
+                                                             {"coins", static_cast<std::int64_t>(coins)},
+                                                         });
     Log::Info("[FirebaseAnalytics] log_user_game_data sent. Session: " + Decimal(elapsed) + "s");
 }
 

@@ -114,9 +114,7 @@ void AudioController::SetSourceDefaultSettings(AudioSource* source, AudioType ty
             source->SetVolume(GetSoundVolume());
             source->SetLoop(false);
             break;
-        default:
-            source->SetVolume(1.0f);
-            break;
+        default: source->SetVolume(1.0f); break;
     }
     source->SetClip(nullptr);
     source->SetPitch(1.0f);
@@ -125,8 +123,7 @@ void AudioController::SetSourceDefaultSettings(AudioSource* source, AudioType ty
     source->SetPlayOnAwake(false);
 }
 
-void AudioController::PlaySound(std::shared_ptr<AudioClip> clip, AudioType type, float volumePercentage,
-                                float pitch) {
+void AudioController::PlaySound(std::shared_ptr<AudioClip> clip, AudioType type, float volumePercentage, float pitch) {
     AudioController* self = Controller();
     if (!self) return;
     AudioSource* source = self->GetAudioSource();

@@ -9,8 +9,7 @@ Pool::Pool(std::string poolName, const Template* templateToPool, int size, bool 
     InitializePool();
 }
 
-Pool::Pool(DeferFill, std::string poolName, const Template* templateToPool, int size, bool grow,
-           Transform* container)
+Pool::Pool(DeferFill, std::string poolName, const Template* templateToPool, int size, bool grow, Transform* container)
     : name(std::move(poolName)),
       objectToPool(templateToPool),
       poolSize(size),

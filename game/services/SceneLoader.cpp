@@ -147,8 +147,7 @@ void SceneLoader::ReloadScene(SceneTransition transition) {
 
 void SceneLoader::LoadSceneWithLoadingScene(Scenes scene, Scenes loadingScene) {
     SceneLoader* self = Loader("LoadSceneWithLoadingScene");
-    if (!self || !InBuild(scene, "LoadSceneWithLoadingScene") ||
-        !InBuild(loadingScene, "LoadSceneWithLoadingScene"))
+    if (!self || !InBuild(scene, "LoadSceneWithLoadingScene") || !InBuild(loadingScene, "LoadSceneWithLoadingScene"))
         return;
     self->FireLeaveEvents();
     self->StartCoroutine(self->LoadWithLoadingScene(scene, loadingScene));

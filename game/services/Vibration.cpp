@@ -4,9 +4,7 @@
 
 namespace game {
 
-void Vibration::Vibrate(long long milliseconds) {
-    VibratorService::Get("Vibration").Call("vibrate", {milliseconds});
-}
+void Vibration::Vibrate(long long milliseconds) { VibratorService::Get("Vibration").Call("vibrate", {milliseconds}); }
 
 void Vibration::Cancel() { VibratorService::Get("Vibration").Call("cancel"); }
 

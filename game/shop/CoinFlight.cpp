@@ -54,8 +54,8 @@ GameObject* CoinFlight::Launch(const GameObject* coinTemplate, GameObject* start
         coin->transform()->SetPosition(glm::vec3(from.x, from.y, z));
     }
     const glm::vec2 to = WorldPointOf(target);
-    tween::Tweens::MoveTo(coin, {{"x", to.x}, {"y", to.y}, {"time", Random::Range(minSec, maxSec)},
-                                 {"easetype", "linear"}});
+    tween::Tweens::MoveTo(coin,
+                          {{"x", to.x}, {"y", to.y}, {"time", Random::Range(minSec, maxSec)}, {"easetype", "linear"}});
     Object::Destroy(coin, lifeSec);
     return coin;
 }

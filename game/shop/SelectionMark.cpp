@@ -19,7 +19,8 @@ void SelectionMark::LateUpdate() {
     if (!shopItem) return;
     // The special offer writes the selection without telling the item: the store's reading counts too.
     const StoreManager* store = shopItem->storeManager.Get();
-    const bool selected = shopItem->isSelected || (store && shopItem->isUnlock && store->SelectedBall == shopItem->ItemNo);
+    const bool selected =
+        shopItem->isSelected || (store && shopItem->isUnlock && store->SelectedBall == shopItem->ItemNo);
     Show(mark, selected);
     Show(priceTag, !shopItem->isUnlock);
     Show(ownedLabel, shopItem->isUnlock && !selected);

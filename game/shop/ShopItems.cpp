@@ -6,11 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/persistence/CoinBalance.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
+#include "game/persistence/CoinBalance.h"
 #include "game/shop/StoreManager.h"
 
 namespace game {

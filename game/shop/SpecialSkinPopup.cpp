@@ -6,11 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/persistence/CoinBalance.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
+#include "game/persistence/CoinBalance.h"
 
 namespace game {
 

@@ -22,7 +22,8 @@ void StoreManager::Update() {
         if (item->ItemNo != SelectedBall) item->isSelected = false;
         // Whatever chose the skin (a purchase, the offer, the random unlock, a failed purchase
         // falling back to the default), the preview shows it.
-        else if (previewedBall != SelectedBall) item->DisplayImage();
+        else if (previewedBall != SelectedBall)
+            item->DisplayImage();
     }
     previewedBall = SelectedBall;
     if (lockSpecialSkinBtn) checkSpecialSkinLocked();

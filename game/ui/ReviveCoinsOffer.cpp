@@ -12,9 +12,7 @@ using namespace engine;
 
 void ReviveCoinsOffer::Awake() { BindMethod("HideMessage", &ReviveCoinsOffer::HideMessage); }
 
-bool ReviveCoinsOffer::Affordable() const {
-    return CoinBalance::Get() >= GameController::REVIVE_PRICE;
-}
+bool ReviveCoinsOffer::Affordable() const { return CoinBalance::Get() >= GameController::REVIVE_PRICE; }
 
 void ReviveCoinsOffer::Update() {
     const bool affordable = Affordable();

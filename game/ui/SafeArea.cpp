@@ -13,8 +13,8 @@ void SafeArea::Awake() {
 
 void SafeArea::Update() {
     const ScreenRect area = Screen::safeArea();
-    if (area != lastSafeArea || Screen::orientation() != lastOrientation ||
-        Screen::width() != lastResolution.x || Screen::height() != lastResolution.y)
+    if (area != lastSafeArea || Screen::orientation() != lastOrientation || Screen::width() != lastResolution.x ||
+        Screen::height() != lastResolution.y)
         ApplySafeArea();
 }
 

@@ -11,13 +11,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/persistence/CoinBalance.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/persistence/CoinBalance.h"
 #include "game/services/SceneLoader.h"
 #include "game/shop/CoinFlight.h"
 #include "sdk/Adverts.h"
@@ -87,7 +87,8 @@ void UIController::Init(int levelID, int totalPlatforms, int score) {
 void UIController::OnPlayerDestructPlatform(Platform* platform) {
     Image* bar = levelProgressImage.Get();
     if (bar && platform && totalPlatformsCount > 0)
-        bar->SetFillAmount(1.0f - static_cast<float>(platform->platformIndex) / static_cast<float>(totalPlatformsCount));
+        bar->SetFillAmount(1.0f -
+                           static_cast<float>(platform->platformIndex) / static_cast<float>(totalPlatformsCount));
     ShowNumber(scoreText, GameController::Score());
 }
 

@@ -12,8 +12,7 @@ constexpr char32_t ARABIC_INDIC_ZERO = U'\u0660';
 
 bool ArabicShaper::IsTashkeel(char32_t c) {
     return (c >= U'\u064B' && c <= U'\u065F') || c == U'\u0670' || (c >= U'\u06D6' && c <= U'\u06DC') ||
-           (c >= U'\u06DF' && c <= U'\u06E4') || c == U'\u06E7' || c == U'\u06E8' ||
-           (c >= U'\u06EA' && c <= U'\u06ED');
+           (c >= U'\u06DF' && c <= U'\u06E4') || c == U'\u06E7' || c == U'\u06E8' || (c >= U'\u06EA' && c <= U'\u06ED');
 }
 
 std::string ArabicShaper::Shape(std::string_view text, bool showTashkeel, bool useHinduNumbers) {

@@ -40,7 +40,8 @@ std::optional<StringTable> StringTable::Parse(std::string_view json, const std::
     for (const auto& [key, value] : root.items()) {
         if (!value.is_string()) {
             // Quoted as JSON, so a control character in the key cannot break the log line.
-            const std::string shown = nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            const std::string shown =
+                nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             Log::Error("Localization: " + fileName + ": " + shown + " is not a text; English used");
             return std::nullopt;
         }

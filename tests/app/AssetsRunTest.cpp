@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "support/GameProcess.h"
 
@@ -38,8 +38,9 @@ protected:
     ProcessRun Play(const std::string& extra = "") {
         // Cross-built, the copy runs through the emulator.
         const std::string emulator = RINGFALL_EMULATOR;
-        return testsupport::RunCommand((emulator.empty() ? "" : emulator + " ") + (root / "bin/ringfall").string() + " --data-dir " + (root / "data").string() +
-                                       " --script " + (root / "script.txt").string() + " " + extra + " 2>&1");
+        return testsupport::RunCommand((emulator.empty() ? "" : emulator + " ") + (root / "bin/ringfall").string() +
+                                       " --data-dir " + (root / "data").string() + " --script " +
+                                       (root / "script.txt").string() + " " + extra + " 2>&1");
     }
 
     fs::path root;

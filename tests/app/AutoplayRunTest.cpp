@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,8 +29,8 @@ AutoplayRun Autoplay(const std::string& args) {
     fs::remove_all(dataDir);
     fs::create_directories(dataDir);
     std::ofstream(dataDir / "service-settings.json") << R"({"countryLookup": {"enabled": false}})";
-    const std::string cmd = std::string(RINGFALL_BINARY) + " --headless --seed 3 --data-dir " + dataDir.string() + " " +
-                            args + " 2>&1";
+    const std::string cmd =
+        std::string(RINGFALL_BINARY) + " --headless --seed 3 --data-dir " + dataDir.string() + " " + args + " 2>&1";
     AutoplayRun run = testsupport::RunCommand(cmd);
     fs::remove_all(dataDir);
     return run;

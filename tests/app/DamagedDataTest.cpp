@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -198,8 +198,8 @@ TEST_F(DamagedDataTest, TheGameStartsNamesTheFileAndFallsBack) {
         } else {
             const fs::path target = (c.file->where == Where::Assets ? caseAssets : data) / c.file->path;
             const std::string original = ReadFile(target);
-            WriteFile(target, c.file->presets ? DamagedPresets(original, c.damage, seed)
-                                              : Damaged(original, c.damage, seed));
+            WriteFile(target,
+                      c.file->presets ? DamagedPresets(original, c.damage, seed) : Damaged(original, c.damage, seed));
         }
         try {
             c.run = testsupport::RunGame(script, data, "--assets " + caseAssets.string());

@@ -28,9 +28,8 @@ using testsupport::RunGame;
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("ringfall-folder-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("ringfall-folder-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
         // Readable by another user, for the read-only case run as one.
@@ -90,8 +89,8 @@ TEST_F(DataFolderTest, TheFolderAndItsFilesAreTheUsersOnlyAndExistingOnesAreTigh
     std::ofstream(data / "device-id") << "0123456789abcdef0123456789abcdef\n";
     fs::permissions(data, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(data / "device-id", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                            fs::perms::others_read);
+    fs::permissions(data / "device-id",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     const GameRun run = RunGame("pref-int lastLevel 4\nwait 7\nquit\n", data);
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -159,8 +158,10 @@ TEST_F(DataFolderTest, AFullDiskOrAReadOnlyFolderKeepsTheProgress) {
          },
          {"the disk is full", "the file size limit is reached"}},
         // ulimit -f: the game ignores SIGXFSZ and takes a too-large file as a full disk.
-        {"file size limit", [](DataFolderTest&, const fs::path&) -> std::string { return "prlimit --fsize=16384 "; },
-         [](const fs::path&) {}, {"the file size limit is reached"}},
+        {"file size limit",
+         [](DataFolderTest&, const fs::path&) -> std::string { return "prlimit --fsize=16384 "; },
+         [](const fs::path&) {},
+         {"the file size limit is reached"}},
         {"read-only folder",
          [](DataFolderTest&, const fs::path& folder) -> std::string {
              fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,8 +36,10 @@ protected:
         fs::copy(RINGFALL_ASSETS_DIR, made / "assets", fs::copy_options::recursive);
         Json shipped = Json::parse(std::ifstream(made / "assets/Resources/LevelDatabase.json"));
         Json levels = Json::array();
-        levels.push_back({{"levelPlatformTypeID", 1}, {"levelPlatformsData", std::vector<std::string>(40, "0000000000")}});
-        levels.push_back({{"levelPlatformTypeID", 2}, {"levelPlatformsData", std::vector<std::string>(30, "111111111111")}});
+        levels.push_back(
+            {{"levelPlatformTypeID", 1}, {"levelPlatformsData", std::vector<std::string>(40, "0000000000")}});
+        levels.push_back(
+            {{"levelPlatformTypeID", 2}, {"levelPlatformsData", std::vector<std::string>(30, "111111111111")}});
         Json test = {{"levelPlatformTypes", shipped["levelPlatformTypes"]},
                      {"levelColorPresets", Json::array({shipped["levelColorPresets"][0]})},
                      {"levels", levels}};
@@ -148,7 +150,8 @@ TEST_F(DevSceneRunTest, AnObstacleUnderTheBallAtTheFirstStepShattersIt) {
     EXPECT_TRUE((*top)["activeSelf"]);
     int obstacles = 0;
     for (const Json& o : dump["objects"])
-        if (o["path"].get<std::string>().rfind("Tower/Platforms/29/Part", 0) == 0 && o["tag"] == "Obstacle") ++obstacles;
+        if (o["path"].get<std::string>().rfind("Tower/Platforms/29/Part", 0) == 0 && o["tag"] == "Obstacle")
+            ++obstacles;
     EXPECT_EQ(obstacles, 12);
     // The shards were blown apart from where the ball stood.
     const Json* shard = Object(dump, "Ball/PlayerDestructed(Clone)/Shard13");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,8 +28,10 @@ protected:
         fs::copy(RINGFALL_ASSETS_DIR, made / "assets", fs::copy_options::recursive);
         Json shipped = Json::parse(std::ifstream(made / "assets/Resources/LevelDatabase.json"));
         Json levels = Json::array();
-        levels.push_back({{"levelPlatformTypeID", 1}, {"levelPlatformsData", std::vector<std::string>(12, "0000000000")}});
-        levels.push_back({{"levelPlatformTypeID", 1}, {"levelPlatformsData", std::vector<std::string>(12, "1111111111")}});
+        levels.push_back(
+            {{"levelPlatformTypeID", 1}, {"levelPlatformsData", std::vector<std::string>(12, "0000000000")}});
+        levels.push_back(
+            {{"levelPlatformTypeID", 1}, {"levelPlatformsData", std::vector<std::string>(12, "1111111111")}});
         Json test = {{"levelPlatformTypes", shipped["levelPlatformTypes"]},
                      {"levelColorPresets", shipped["levelColorPresets"]},
                      {"levels", levels}};
@@ -42,7 +44,8 @@ protected:
     }
 
     static testsupport::GameRun Run(const std::string& script, const std::string& name, const std::string& args = "") {
-        return testsupport::RunGame(script, root / name, "--assets " + (root / "assets").string() + " --seed 9 " + args);
+        return testsupport::RunGame(script, root / name,
+                                    "--assets " + (root / "assets").string() + " --seed 9 " + args);
     }
     static Json PrefsOf(const testsupport::GameRun& run) {
         Json prefs;

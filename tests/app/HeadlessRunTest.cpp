@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +22,8 @@ testsupport::GameRun RunGame(const std::string& script) {
 }  // namespace
 
 TEST(HeadlessRunTest, ScriptWritesPreferencesThatSurviveTheNextRun) {
-    testsupport::GameRun first = RunGame("frames 2\npref-int lastLevel 7\npref-str selectedLocaleCode fr\ndump scene\nquit\n");
+    testsupport::GameRun first =
+        RunGame("frames 2\npref-int lastLevel 7\npref-str selectedLocaleCode fr\ndump scene\nquit\n");
     ASSERT_EQ(first.status, 0) << first.out;
     const auto& lines = first.dumps;
     ASSERT_EQ(lines.size(), 1u) << first.out;

@@ -107,8 +107,11 @@ TEST(HostileFileTest, TheGameNeverWaitsNamesTheFileInOneLineAndCarriesOn) {
         for (Shape shape : {Shape::Folder, Shape::Fifo, Shape::ZeroDevice, Shape::Huge}) {
             if (shape == Shape::Huge && target.written) continue;
             const char* names[] = {"folder", "FIFO", "zero device", "huge file"};
-            cases.push_back({&target, shape, std::string(target.label) + " as a " + names[static_cast<int>(shape)],
-                             Reason(shape, target.written), {}});
+            cases.push_back({&target,
+                             shape,
+                             std::string(target.label) + " as a " + names[static_cast<int>(shape)],
+                             Reason(shape, target.written),
+                             {}});
         }
     cases.push_back({nullptr, Shape::Folder, "nothing hostile", "", {}});
 
@@ -125,7 +128,7 @@ TEST(HostileFileTest, TheGameNeverWaitsNamesTheFileInOneLineAndCarriesOn) {
         std::ofstream(quiet) << R"({"countryLookup": {"enabled": false}})";
         std::string services = quiet.string();
         if (c.target) {
-            const fs::path base = c.target->where == Where::Assets ? assets
+            const fs::path base = c.target->where == Where::Assets    ? assets
                                   : c.target->where == Where::DataDir ? data
                                                                       : dir;
             Make(base / c.target->path, c.shape);

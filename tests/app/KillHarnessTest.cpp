@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -10,19 +15,14 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <poll.h>
-#include <signal.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "content/ShopContent.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 extern char** environ;
@@ -86,8 +86,8 @@ KilledRun RunUntilKilled(const fs::path& dataDir, const fs::path& scriptPath, st
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     const std::string data = dataDir.string(), script = scriptPath.string();
-    const char* argv[] = {RINGFALL_BINARY, "--headless", "--data-dir", data.c_str(), "--script", script.c_str(),
-                          nullptr};
+    const char* argv[] = {RINGFALL_BINARY, "--headless",   "--data-dir", data.c_str(),
+                          "--script",      script.c_str(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, RINGFALL_BINARY, &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -219,9 +219,7 @@ private:
         return confirmed;
     }
 
-    void Fail(Tally& tally, const std::string& why) {
-        tally.failures.push_back(root.string() + ": " + why);
-    }
+    void Fail(Tally& tally, const std::string& why) { tally.failures.push_back(root.string() + ": " + why); }
 
     void Verify(long long confirmed, long long lastWritten, Tally& tally) {
         std::lock_guard lock(prefsMutex);
@@ -242,7 +240,8 @@ private:
             const std::string note = PlayerPrefs::GetString("note");
             if (note != noteOf(c) && note != noteOf(low)) Fail(tally, where + ": note is '" + note + "'");
             const float ratio = PlayerPrefs::GetFloat("ratio", -1.0f);
-            if (ratio != ratioOf(c) && ratio != ratioOf(low)) Fail(tally, where + ": ratio is " + std::to_string(ratio));
+            if (ratio != ratioOf(c) && ratio != ratioOf(low))
+                Fail(tally, where + ": ratio is " + std::to_string(ratio));
         }
         for (int s = 0; s < SLOTS; ++s) {
             const std::string key = "slot-" + std::to_string(s);
@@ -250,8 +249,8 @@ private:
             long long latest = confirmed - ((confirmed % SLOTS - s + SLOTS) % SLOTS);
             const int v = PlayerPrefs::GetInt(key, -1);
             if (latest >= 1 && (v < latest || v > c || v % SLOTS != s))
-                Fail(tally, where + ": " + key + " is " + std::to_string(v) + ", expected at least " +
-                                std::to_string(latest));
+                Fail(tally,
+                     where + ": " + key + " is " + std::to_string(v) + ", expected at least " + std::to_string(latest));
         }
         foundCounter = c;
         PlayerPrefs::Close();
@@ -332,7 +331,8 @@ private:
                 fail("skin " + std::to_string(skin) + " was owned and is not any more");
         if (stored.coins < lastShown.coins - boughtSince)
             fail("the store holds " + std::to_string(stored.coins) + " coins; " + std::to_string(lastShown.coins) +
-                 " were shown" + (boughtSince ? " and skins for " + std::to_string(boughtSince) + " bought since" : ""));
+                 " were shown" +
+                 (boughtSince ? " and skins for " + std::to_string(boughtSince) + " bought since" : ""));
         if (stored.coins > lastShown.coins) ++tally.insideStep;
         lastShown = stored;
     }
@@ -345,8 +345,8 @@ private:
 Tally RunWorkers(const char* name, int kills, unsigned seed,
                  const std::function<void(const fs::path&, unsigned, int, Tally&)>& work) {
     const int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
-    const fs::path root = fs::temp_directory_path() / ("ringfall-kill-" + std::string(name) + "-" +
-                                                       std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("ringfall-kill-" + std::string(name) + "-" + std::to_string(::getpid()));
     std::vector<Tally> tallies(static_cast<size_t>(workers));
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {

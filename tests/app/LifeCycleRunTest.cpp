@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -24,9 +24,8 @@ using Json = nlohmann::json;
 class LifeCycleRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("ringfall-lifecycle-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() / ("ringfall-lifecycle-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
     }
@@ -152,8 +151,9 @@ int RunAndKillAt(const std::string& script, const fs::path& dataDir, const std::
 TEST_F(LifeCycleRunTest, AGameKilledInTheBackgroundHasLostNothing) {
     // The sound toggle writes its preference without saving; going to the background saves it.
     std::string out;
-    const int status = RunAndKillAt(MENU + "click SettingsButton\nwait 0.5\nclick SoundButton\nwait 0.2\n"
-                                           "background\nframes 100000000\n",
+    const int status = RunAndKillAt(MENU +
+                                        "click SettingsButton\nwait 0.5\nclick SoundButton\nwait 0.2\n"
+                                        "background\nframes 100000000\n",
                                     root / "killed", "Application: entered the background", out);
     ASSERT_NE(status, -1) << "the game was not killed in the background:\n" << out;
     const testsupport::GameRun next = Run("wait 0.1\ndump prefs\nquit\n", "killed");
@@ -183,8 +183,10 @@ TEST_F(LifeCycleRunTest, TheFirstFingerPlaysAndASecondOneNeitherPlaysNorDisturbs
         const testsupport::GameRun run = Run(start + c.hold + end, c.name);
         ASSERT_EQ(run.status, 0) << run.out;
         ASSERT_EQ(run.dumps.size(), 1u) << run.out;
-        if (reference.is_null()) reference = run.dumps[0];
-        else EXPECT_TRUE(run.dumps[0] == reference) << testsupport::DumpDifference(run.dumps[0], reference);
+        if (reference.is_null())
+            reference = run.dumps[0];
+        else
+            EXPECT_TRUE(run.dumps[0] == reference) << testsupport::DumpDifference(run.dumps[0], reference);
     }
     const testsupport::GameRun idle = Run(start + "wait 1\n" + end, "idle");
     ASSERT_EQ(idle.dumps.size(), 1u) << idle.out;

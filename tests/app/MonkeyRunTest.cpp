@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "support/GameProcess.h"
 
@@ -79,9 +79,9 @@ TEST(MonkeyRunTest, TheFirstBrokenInvariantEndsTheRunWithOneLineAndAReplay) {
     EXPECT_NE(text.str().find("--seed 4 --data-dir EMPTY_FOLDER --script " + replay.string()), std::string::npos);
     // It runs as a script.
     const fs::path again = Folder("replayed");
-    const testsupport::GameRun replayed = testsupport::RunCommand(std::string(RINGFALL_BINARY) +
-                                                                  " --headless --seed 4 --data-dir " + again.string() +
-                                                                  " --script " + replay.string() + " 2>&1");
+    const testsupport::GameRun replayed =
+        testsupport::RunCommand(std::string(RINGFALL_BINARY) + " --headless --seed 4 --data-dir " + again.string() +
+                                " --script " + replay.string() + " 2>&1");
     EXPECT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_NE(replayed.out.find("{\"prefs\":"), std::string::npos) << replayed.out;
 }

@@ -21,11 +21,12 @@ std::string Errors(const Options& o) {
 }
 
 TEST(OptionsTest, EveryOptionSetsItsField) {
-    const Options o = ParseArgs({"--headless", "--script", "s.txt", "--dt", "0.05", "--frames", "12", "--seed", "7",
-                                 "--data-dir", "d", "--assets", "a", "--size", "320x480", "--no-vsync", "--screenshot",
-                                 "p.png", "--safe-area", "0,0,10,10", "--language", "he", "--scene", "dev", "--level",
-                                 "3", "--analytics", "--autoplay", "2", "--ads", "nofill", "--services", "x.json",
-                                 "--version", "-h"});
+    const Options o =
+        ParseArgs({"--headless", "--script",   "s.txt",        "--dt",       "0.05",        "--frames",    "12",
+                   "--seed",     "7",          "--data-dir",   "d",          "--assets",    "a",           "--size",
+                   "320x480",    "--no-vsync", "--screenshot", "p.png",      "--safe-area", "0,0,10,10",   "--language",
+                   "he",         "--scene",    "dev",          "--level",    "3",           "--analytics", "--autoplay",
+                   "2",          "--ads",      "nofill",       "--services", "x.json",      "--version",   "-h"});
     EXPECT_EQ(Errors(o), "");
     EXPECT_TRUE(o.headless && o.noVsync && o.analytics && o.version && o.help);
     EXPECT_EQ(o.scriptFile, "s.txt");

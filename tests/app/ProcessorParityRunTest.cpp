@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -43,7 +43,8 @@ std::string Disagreement(const Json& tested, const Json& reference) {
         if (MovedByBullet(left)) {
             bool close = true;
             for (size_t k = 0; k < 3; ++k)
-                close = close && std::abs(left["position"][k].get<double>() - right["position"][k].get<double>()) < 1e-3;
+                close =
+                    close && std::abs(left["position"][k].get<double>() - right["position"][k].get<double>()) < 1e-3;
             left.erase("position");
             right.erase("position");
             if (close && left == right) continue;
@@ -79,7 +80,8 @@ quit
     const testsupport::GameRun tested = testsupport::RunGame(script, root / "tested", "--seed 21");
     testsupport::GameCommand referenceGame;
     referenceGame.binary = ReferenceGame();
-    const testsupport::GameRun reference = testsupport::RunGameWith(referenceGame, script, root / "reference", "--seed 21");
+    const testsupport::GameRun reference =
+        testsupport::RunGameWith(referenceGame, script, root / "reference", "--seed 21");
     fs::remove_all(root);
     ASSERT_EQ(tested.status, 0) << tested.out;
     ASSERT_EQ(reference.status, 0) << reference.out;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -52,7 +52,7 @@ click TapToPlayButton
 wait 0.5
 quit
 )",
-                                         "swallowed");
+                                          "swallowed");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("[E] script line 5: click TapToPlayButton did not reach the button: the touch went to "
                            "'FadePanel'"),
@@ -74,7 +74,7 @@ frames 2
 dump prefs
 quit
 )",
-                                         "keys");
+                                          "keys");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("[E] script line 9: no language with the code 'xx'"), std::string::npos) << run.out;
     ASSERT_EQ(run.dumps.size(), 2u) << run.out;
@@ -102,7 +102,7 @@ wait 0.5
 dump scene
 quit
 )",
-                                         "reset");
+                                          "reset");
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find("[E]"), std::string::npos) << run.out;
     ASSERT_EQ(run.dumps.size(), 2u) << run.out;

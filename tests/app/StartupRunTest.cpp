@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -62,7 +62,9 @@ TEST(StartupRunTest, FromInitTheGameSceneArrivesFiveAndAHalfSecondsLaterQuietly)
     // chosen a language before (a first run on a device in English warns that it fell back).
     int status = -1;
     const std::string out = RunGame(
-        "pref-int SelectedLocaleIndex 0\nframes 1\ndump scene\nwait 5.4\ndump scene\nwait 0.1\ndump scene\nwait 1\ndump scene\nquit\n", &status);
+        "pref-int SelectedLocaleIndex 0\nframes 1\ndump scene\nwait 5.4\ndump scene\nwait 0.1\ndump scene\nwait "
+        "1\ndump scene\nquit\n",
+        &status);
     ASSERT_EQ(status, 0) << out;
     const std::vector<Dump> dumps = Dumps(out);
     ASSERT_EQ(dumps.size(), 4u) << out;

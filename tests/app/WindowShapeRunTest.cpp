@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "support/GameProcess.h"
 
@@ -32,8 +32,9 @@ TEST(WindowShapeRunTest, ALandscapeWindowTakesScriptPixelsAsTheScreenshotShowsTh
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data/service-settings.json") << R"({"countryLookup": {"enabled": false}})";
     std::ofstream(dir / "script.txt") << script;
-    const testsupport::GameRun run = testsupport::RunCommand(std::string(RINGFALL_BINARY) + " --size 960x540 --seed 2 --data-dir " + (dir / "data").string() +
-                                  " --script " + (dir / "script.txt").string() + " 2>&1");
+    const testsupport::GameRun run =
+        testsupport::RunCommand(std::string(RINGFALL_BINARY) + " --size 960x540 --seed 2 --data-dir " +
+                                (dir / "data").string() + " --script " + (dir / "script.txt").string() + " 2>&1");
     std::filesystem::remove_all(dir);
     if (run.out.find("SdlWindow: cannot") != std::string::npos) GTEST_SKIP() << "no window here";
     ASSERT_EQ(run.status, 0) << run.out;

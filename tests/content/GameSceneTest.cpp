@@ -26,7 +26,7 @@ struct StartCase {
 
 TEST_F(GameSceneTest, StartPlaysTheStoredLevelRepairsAnIndexPastTheEndAndAppliesTheRateRule) {
     const StartCase cases[] = {
-        {0, 0, 0, false}, {1, 0, 1, false},  {7, 0, 7, false},
+        {0, 0, 0, false},  {1, 0, 1, false},   {7, 0, 7, false},
         {10, 0, 10, true}, {10, 1, 10, false}, {12, 0, 0, false},  // 12 levels: index 12 has none
     };
     for (const StartCase& c : cases) {
@@ -154,7 +154,7 @@ TEST_F(GameSceneTest, TheReviveCountdownHidesSkipAtThreeAndClosesItselfAfterSixS
         const char* text;
         bool skip;
     };
-    const Sample samples[] = {{0.5, "Time Left: 5", true},  {1.5, "Time Left: 4", true}, {2.5, "Time Left: 3", false},
+    const Sample samples[] = {{0.5, "Time Left: 5", true},  {1.5, "Time Left: 4", true},  {2.5, "Time Left: 3", false},
                               {3.5, "Time Left: 2", false}, {4.5, "Time Left: 1", false}, {5.5, "Time Left: 0", false}};
     double now = 0.0;
     for (const Sample& s : samples) {
@@ -232,7 +232,8 @@ struct CoinReviveCase {
 };
 
 TEST_F(GameSceneTest, AReviveForCoinsNeedsTenCoins) {
-    for (const CoinReviveCase c : {CoinReviveCase{10, true, 0}, CoinReviveCase{9, false, 9}, CoinReviveCase{25, true, 15}}) {
+    for (const CoinReviveCase c :
+         {CoinReviveCase{10, true, 0}, CoinReviveCase{9, false, 9}, CoinReviveCase{25, true, 15}}) {
         SCOPED_TRACE(c.balance);
         runtime.UnloadAll();
         PlayerPrefs::DeleteAll();

@@ -43,7 +43,8 @@ protected:
 
     static bool OtherPartys(const Text* text) {
         for (Transform* t = text->transform(); t; t = t->parent()) {
-            if (t->gameObject()->GetComponent<sdk::AdvertOverlay>() || t->gameObject()->GetComponent<sdk::StandInOverlay>())
+            if (t->gameObject()->GetComponent<sdk::AdvertOverlay>() ||
+                t->gameObject()->GetComponent<sdk::StandInOverlay>())
                 return true;
         }
         return false;

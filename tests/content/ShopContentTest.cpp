@@ -86,7 +86,8 @@ TEST_F(ShopContentTest, ButtonsFitTheScreenWithoutOverlapFromNineBySixteenToNine
     for (int height : {960, 1260}) {
         Screen::SetSize(540, height);
         std::vector<std::pair<std::string, Rect>> rects;
-        for (Button* b : Buttons()) rects.emplace_back(b->gameObject()->name(), b->GetComponent<RectTransform>()->screenRect());
+        for (Button* b : Buttons())
+            rects.emplace_back(b->gameObject()->name(), b->GetComponent<RectTransform>()->screenRect());
         for (const auto& [name, r] : rects) {
             EXPECT_GE(r.x, 0.0f) << name << " at height " << height;
             EXPECT_GE(r.y, 0.0f) << name;
@@ -96,13 +97,15 @@ TEST_F(ShopContentTest, ButtonsFitTheScreenWithoutOverlapFromNineBySixteenToNine
         // The shop's own buttons (the offer lies over the shop, which it hides).
         for (size_t a = 0; a < rects.size(); ++a)
             for (size_t b = a + 1; b < rects.size(); ++b) {
-                const bool offerA = rects[a].first.rfind("SpecialSkin", 0) == 0 && rects[a].first != "SpecialSkinButton";
-                const bool offerB = rects[b].first.rfind("SpecialSkin", 0) == 0 && rects[b].first != "SpecialSkinButton";
+                const bool offerA =
+                    rects[a].first.rfind("SpecialSkin", 0) == 0 && rects[a].first != "SpecialSkinButton";
+                const bool offerB =
+                    rects[b].first.rfind("SpecialSkin", 0) == 0 && rects[b].first != "SpecialSkinButton";
                 if (offerA != offerB) continue;
                 const Rect& p = rects[a].second;
                 const Rect& q = rects[b].second;
-                const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y ||
-                                   q.y + q.height <= p.y;
+                const bool apart =
+                    p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y || q.y + q.height <= p.y;
                 EXPECT_TRUE(apart) << rects[a].first << " overlaps " << rects[b].first;
             }
     }

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/SdkFixture.h"
 #include "engine/web/LocalHttpServer.h"
+#include "sdk/SdkFixture.h"
 #include "support/FileSizeLimit.h"
 
 using namespace engine;
@@ -20,9 +20,8 @@ TEST_F(AnalyticsOutboxTest, EventsKeepOrderTypesUserAndPropertiesOfTheirMoment) 
     sdk::AnalyticsClient::SetUserId("u1");
     sdk::AnalyticsClient::LogEvent("first");
     sdk::AnalyticsClient::SetUserProperty("country", "DE");
-    sdk::AnalyticsClient::LogEvent("second", {{"b_text", "x"},
-                                              {"a_int", static_cast<std::int64_t>(9007199254740993LL)},
-                                              {"c_double", 0.25}});
+    sdk::AnalyticsClient::LogEvent(
+        "second", {{"b_text", "x"}, {"a_int", static_cast<std::int64_t>(9007199254740993LL)}, {"c_double", 0.25}});
     sdk::AnalyticsOutbox::CloseShared();  // reopening reads what was committed
 
     const auto events = sdk::AnalyticsOutbox::Shared().All();

@@ -99,8 +99,8 @@ TEST_F(AnalyticsUploadFaultTest, AFailedCollectorCostsOneWarningAndNoFrames) {
         ASSERT_TRUE(sdk::AnalyticsUploader::Shared().busy());
         // The request runs on a worker: frames go on while it waits for its timeout.
         int framesWhileBusy = 0;
-        const auto limit = std::chrono::steady_clock::now() +
-                           std::chrono::duration<double>(sdk::AnalyticsUploader::TIMEOUT_SEC + 5.0);
+        const auto limit =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(sdk::AnalyticsUploader::TIMEOUT_SEC + 5.0);
         while (sdk::AnalyticsUploader::Shared().busy() && std::chrono::steady_clock::now() < limit) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             runtime.Frame(0.02);

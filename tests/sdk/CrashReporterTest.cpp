@@ -82,9 +82,10 @@ TEST_F(CrashReporterTest, AFatalSignalWritesAReportThatTheNextStartMovesIntoTheO
     EXPECT_EQ(p[2]["value"], Application::version());
     EXPECT_EQ(p[3]["value"], "player-42");
     EXPECT_FALSE(p[4]["value"].get<std::string>().empty());
-    EXPECT_EQ(capture.Texts(LogLevel::Info),
-              std::vector<std::string>{
-                  "CrashReporter: moved the report of the last run's crash (signal 11 SIGSEGV) into the analytics outbox"});
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Info),
+        std::vector<std::string>{
+            "CrashReporter: moved the report of the last run's crash (signal 11 SIGSEGV) into the analytics outbox"});
     EXPECT_EQ(ReadReport(), "");  // this run's own, still empty, report file
 
     // A run that ends normally leaves nothing behind and nothing to pick up.
@@ -107,8 +108,9 @@ TEST_F(CrashReporterTest, TheSymbolizerTurnsAReportIntoFunctionsAndLinesOfTheBui
         DeliberateCrash();
     });
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string command = std::string("ADDR2LINE=") + RINGFALL_ADDR2LINE + " bash " + RINGFALL_SOURCE_DIR + "/tools/crash/symbolize.sh " + dataDir +
-                                "/" + sdk::CrashReporter::FILE_NAME + " " + RINGFALL_BUILD_DIR + " 2>&1";
+    const std::string command = std::string("ADDR2LINE=") + RINGFALL_ADDR2LINE + " bash " + RINGFALL_SOURCE_DIR +
+                                "/tools/crash/symbolize.sh " + dataDir + "/" + sdk::CrashReporter::FILE_NAME + " " +
+                                RINGFALL_BUILD_DIR + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
@@ -119,7 +121,8 @@ TEST_F(CrashReporterTest, TheSymbolizerTurnsAReportIntoFunctionsAndLinesOfTheBui
     const std::string where = "CrashReporterTest.cpp:" + std::to_string(CRASH_LINE);
     // The crashing function by name and line, in a frame of its own, with its module and offset kept.
     EXPECT_TRUE(std::regex_search(out, std::regex("\n#[0-9]+ \\(anonymous namespace\\)::DeliberateCrash\\(\\)[^\n]* at "
-                                                  "[^\n]*" + where + " \\(sdk_tests\\+0x[0-9a-f]+\\)\n")))
+                                                  "[^\n]*" +
+                                                  where + " \\(sdk_tests\\+0x[0-9a-f]+\\)\n")))
         << out;
     EXPECT_NE(out.find("Ringfall crash report\nsignal: 11 SIGSEGV\n"), std::string::npos) << out;
 }

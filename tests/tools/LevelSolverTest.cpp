@@ -8,12 +8,12 @@
 #include "engine/core/Log.h"
 #include "game/gameplay/LevelDatabase.h"
 #include "game/gameplay/RingLayout.h"
+#include "support/AllocationCounter.h"
 #include "tools/levels/lib/DescentSimulator.h"
 #include "tools/levels/lib/LevelFile.h"
 #include "tools/levels/lib/LevelGenerator.h"
 #include "tools/levels/lib/LevelRng.h"
 #include "tools/levels/lib/ObstacleMap.h"
-#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ public:
         level.levelPlatformType = &type;
         return *this;
     }
-    static HandLevel Clear(int parts, int rings) { return HandLevel(parts, std::vector<std::string>(rings, std::string(parts, '0'))); }
+    static HandLevel Clear(int parts, int rings) {
+        return HandLevel(parts, std::vector<std::string>(rings, std::string(parts, '0')));
+    }
     HandLevel& Then(const std::string& ring, int count = 1) {
         for (int i = 0; i < count; ++i) level.levelPlatformsData.insert(level.levelPlatformsData.begin(), Bytes(ring));
         return *this;
@@ -275,7 +277,8 @@ TEST(ObstacleMapTest, TheMarginBlocksEverythingTheExactProbeBlocks) {
         for (int ring = 0; ring < exact.Rings(); ++ring) {
             for (int step = 0; step < TOWER_STEPS_PER_TURN; ++step) {
                 if (exact.BlockedAtStep(ring, step)) {
-                    EXPECT_TRUE(safe.BlockedAtStep(ring, step)) << parts << " parts, ring " << ring << ", step " << step;
+                    EXPECT_TRUE(safe.BlockedAtStep(ring, step))
+                        << parts << " parts, ring " << ring << ", step " << step;
                 } else if (safe.BlockedAtStep(ring, step)) {
                     ++widened;
                 }

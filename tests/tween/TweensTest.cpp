@@ -106,7 +106,8 @@ TEST_F(TweensTest, ADestroyedTargetEndsTheTweenWithoutTouchOrCompletion) {
     auto* image = Make("Image")->gameObject()->AddComponent<Recorder>();
     int writes = 0;
     bool fadeCompleted = false;
-    const TweenHandle fade = Tweens::AlphaFade(0.0f, 1.0f, 0.1f, [&writes](float) { ++writes; }, Ease::Linear, image)
+    const TweenHandle fade = Tweens::AlphaFade(
+                                 0.0f, 1.0f, 0.1f, [&writes](float) { ++writes; }, Ease::Linear, image)
                                  .OnComplete([&fadeCompleted] { fadeCompleted = true; });
     Frames(1);
     EXPECT_EQ(writes, 1);
@@ -175,9 +176,9 @@ TEST_F(TweensTest, AnUnscaledTweenRunsAtTimeScaleZero) {
     Transform* ring = Make("Ring");
     float alpha = 0.0f;
     bool faded = false;
-    Tweens::AlphaFade(0.0f, 1.0f, 0.5f, [&alpha](float a) { alpha = a; })
-        .SetUnscaledTime()
-        .OnComplete([&faded] { faded = true; });
+    Tweens::AlphaFade(0.0f, 1.0f, 0.5f, [&alpha](float a) { alpha = a; }).SetUnscaledTime().OnComplete([&faded] {
+        faded = true;
+    });
     const TweenHandle scaled = Tweens::Scale(ring, 2.0f, 0.1f);
     Frames(10, 0.05);
     EXPECT_TRUE(faded);
@@ -268,9 +269,9 @@ TEST_F(TweensTest, KillAllOfFromACompletionEndsTheOwnersOtherTweensThatFrame) {
     Tweens::Value(0, 1, 0.04f, [](float) {}).SetOwner(owner).OnComplete([owner] {
         EXPECT_EQ(Tweens::KillAllOf(owner), 1);
     });
-    Tweens::Value(0, 1, 0.04f, [&late](float v) { late = v; })
-        .SetOwner(owner)
-        .OnComplete([&lateCompleted] { lateCompleted = true; });
+    Tweens::Value(0, 1, 0.04f, [&late](float v) { late = v; }).SetOwner(owner).OnComplete([&lateCompleted] {
+        lateCompleted = true;
+    });
     Frames(3);
     EXPECT_NEAR(late, 0.5f, 1e-6f);
     EXPECT_FALSE(lateCompleted);
@@ -391,8 +392,9 @@ TEST_F(TweensTest, MoveToTakesNamedParametersAndKeepsZ) {
 
     LogCapture capture;
     Transform* other = Make("Other");
-    const TweenHandle h = Tweens::MoveTo(other->gameObject(), {{"x", 1}, {"colour", 2.0f}, {"easetype", "wobbly"},
-                                                              {"time", "soon"}, {"easetype", Ease::OutBounce}});
+    const TweenHandle h = Tweens::MoveTo(
+        other->gameObject(),
+        {{"x", 1}, {"colour", 2.0f}, {"easetype", "wobbly"}, {"time", "soon"}, {"easetype", Ease::OutBounce}});
     EXPECT_TRUE(Tweens::IsActive(h));
     const std::vector<std::string> expected = {
         "Tweens.MoveTo: unknown parameter \"colour\" ignored",

@@ -136,10 +136,10 @@ Rgb Iran(Point p) {
     const Point c{W / 2, H / 2};
     // The emblem, simplified: two crescents back to back around an upright blade.
     const bool blade = std::abs(p.x - c.x) < 0.012 && std::abs(p.y - c.y) < 0.13;
-    const bool left = InCircle(p, {c.x - 0.01, c.y}, 0.12) && !InCircle(p, {c.x + 0.03, c.y - 0.01}, 0.105) &&
-                      p.x < c.x;
-    const bool right = InCircle(p, {c.x + 0.01, c.y}, 0.12) && !InCircle(p, {c.x - 0.03, c.y - 0.01}, 0.105) &&
-                       p.x > c.x;
+    const bool left =
+        InCircle(p, {c.x - 0.01, c.y}, 0.12) && !InCircle(p, {c.x + 0.03, c.y - 0.01}, 0.105) && p.x < c.x;
+    const bool right =
+        InCircle(p, {c.x + 0.01, c.y}, 0.12) && !InCircle(p, {c.x - 0.03, c.y - 0.01}, 0.105) && p.x > c.x;
     if (blade || left || right) return red;
     const double t = p.y / H;
     // The repeated inscription at the stripes' edges reads as a dashed border at this size.
@@ -232,8 +232,7 @@ std::vector<Flag> AllFlags() {
         {"en", "the United Kingdom", UnitedKingdom},
         {"fr", "France", [](Point p) { return Stripes3(p.x / W, Hex(0x0055A4), Hex(0xFFFFFF), Hex(0xEF4135)); }},
         {"de", "Germany", [](Point p) { return Stripes3(p.y / H, Hex(0x000000), Hex(0xDD0000), Hex(0xFFCE00)); }},
-        {"es", "Spain",
-         [](Point p) { return (p.y < H / 4 || p.y > 3 * H / 4) ? Hex(0xAA151B) : Hex(0xF1BF00); }},
+        {"es", "Spain", [](Point p) { return (p.y < H / 4 || p.y > 3 * H / 4) ? Hex(0xAA151B) : Hex(0xF1BF00); }},
         {"pt-br", "Brazil", Brazil},
         {"it", "Italy", [](Point p) { return Stripes3(p.x / W, Hex(0x009246), Hex(0xFFFFFF), Hex(0xCE2B37)); }},
         {"ru", "Russia", [](Point p) { return Stripes3(p.y / H, Hex(0xFFFFFF), Hex(0x0039A6), Hex(0xD52B1E)); }},

@@ -49,8 +49,8 @@ std::vector<std::uint8_t> IconSheet::Draw(const Cut& cut, int size) const {
             int inside = 0;
             for (int sy = 0; sy < EDGE_SAMPLES; ++sy)
                 for (int sx = 0; sx < EDGE_SAMPLES; ++sx)
-                    inside += InsideRounded((x + (sx + 0.5) / EDGE_SAMPLES) / size,
-                                            (y + (sy + 0.5) / EDGE_SAMPLES) / size);
+                    inside +=
+                        InsideRounded((x + (sx + 0.5) / EDGE_SAMPLES) / size, (y + (sy + 0.5) / EDGE_SAMPLES) / size);
             if (inside == 0) continue;
             // The mean of the screenshot pixels this icon pixel covers.
             const int x0 = std::clamp(static_cast<int>(std::floor(left + x * step)), 0, width_ - 1);

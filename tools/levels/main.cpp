@@ -59,8 +59,17 @@ int Usage() {
 bool Parse(int argc, char** argv, Args& args) {
     if (argc < 2) return false;
     args.command = argv[1];
-    static const char* const VALUED[] = {"--seed", "--levels", "--first-rings", "--last-rings", "--first-difficulty",
-                                         "--last-difficulty", "--power", "--candidates", "--out", "--margin", "--png"};
+    static const char* const VALUED[] = {"--seed",
+                                         "--levels",
+                                         "--first-rings",
+                                         "--last-rings",
+                                         "--first-difficulty",
+                                         "--last-difficulty",
+                                         "--power",
+                                         "--candidates",
+                                         "--out",
+                                         "--margin",
+                                         "--png"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         bool valued = false;
@@ -122,7 +131,8 @@ void PrintRow(size_t index, const game::Level& level, const LevelReport& r) {
     const std::string type = level.levelPlatformType ? level.levelPlatformType->name : "?";
     if (r.winnable)
         std::printf("%5zu  %-6s %5d %6.1f%% %7d %9s %10.1f  %s\n", index + 1, type.c_str(), r.rings,
-                    100.0 * r.obstacleShare, r.minPresses, Window(r).c_str(), r.difficulty, r.needsCombo ? "combo" : "");
+                    100.0 * r.obstacleShare, r.minPresses, Window(r).c_str(), r.difficulty,
+                    r.needsCombo ? "combo" : "");
     else
         std::printf("%5zu  %-6s %5d %6.1f%% %7s %9s %10s  UNWINNABLE\n", index + 1, type.c_str(), r.rings,
                     100.0 * r.obstacleShare, "-", "-", "-");
@@ -151,7 +161,8 @@ int Generate(const Args& args) {
         PrintRow(i, db.levels[i], details[i].report);
         std::printf("       %s\n", details[i].patterns.c_str());
     }
-    std::printf("wrote %zu levels to %s (seed %llu)\n", db.levels.size(), out.c_str(), static_cast<unsigned long long>(seed));
+    std::printf("wrote %zu levels to %s (seed %llu)\n", db.levels.size(), out.c_str(),
+                static_cast<unsigned long long>(seed));
     return 0;
 }
 
@@ -175,7 +186,8 @@ int Validate(const Args& args) {
         if (args.Flag("--plans") && r.winnable) {
             std::printf("  plan:");
             for (const Press& p : r.plan)
-                std::printf(" %lld-%s", p.pressFrame, p.releaseFrame < 0 ? "end" : std::to_string(p.releaseFrame).c_str());
+                std::printf(" %lld-%s", p.pressFrame,
+                            p.releaseFrame < 0 ? "end" : std::to_string(p.releaseFrame).c_str());
             std::printf("\n");
         }
     }
@@ -201,7 +213,8 @@ int Stats(const Args& args) {
                           r.TightestWindowMs(), r.needsCombo});
         sum += r.difficulty;
     }
-    std::printf("%zu levels, mean difficulty %.1f\n", db.levels.size(), db.levels.empty() ? 0.0 : sum / db.levels.size());
+    std::printf("%zu levels, mean difficulty %.1f\n", db.levels.size(),
+                db.levels.empty() ? 0.0 : sum / db.levels.size());
     const std::string png = args.Get("--png", "");
     if (!png.empty()) {
         if (!CurvePlot::WritePng(png, points)) {

@@ -42,14 +42,14 @@ std::vector<float> NoiseBurst(double seconds, Biquad filter, std::uint32_t seed,
 }
 
 // Two-operator FM: a bright strike that mellows as the modulation index decays.
-std::vector<float> FmTone(double seconds, double hz, double ratio, double index, double indexDecaySec,
-                          double attackSec, double decaySec) {
+std::vector<float> FmTone(double seconds, double hz, double ratio, double index, double indexDecaySec, double attackSec,
+                          double decaySec) {
     auto out = Silence(seconds);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = TimeOf(i);
         const double modulator = index * std::exp(-t / indexDecaySec) * std::sin(TWO_PI * hz * ratio * t);
-        out[i] = static_cast<float>(std::sin(TWO_PI * hz * t + modulator) * Attack(t, attackSec) *
-                                    std::exp(-t / decaySec));
+        out[i] =
+            static_cast<float>(std::sin(TWO_PI * hz * t + modulator) * Attack(t, attackSec) * std::exp(-t / decaySec));
     }
     return out;
 }
@@ -244,8 +244,8 @@ std::vector<float> Music() {
                 const double release = t < 2.0 * beatSec - 0.08 ? 1.0 : std::exp(-(t - (2.0 * beatSec - 0.08)) / 0.05);
                 const double tone = std::sin(TWO_PI * hz * t) + 0.25 * std::sin(TWO_PI * 2.0 * hz * t) +
                                     0.08 * std::sin(TWO_PI * 3.0 * hz * t);
-                bass[i] = static_cast<float>(0.2 * tone * Attack(t, 0.012) * (0.55 + 0.45 * std::exp(-t / 0.4)) *
-                                             release);
+                bass[i] =
+                    static_cast<float>(0.2 * tone * Attack(t, 0.012) * (0.55 + 0.45 * std::exp(-t / 0.4)) * release);
             }
             AddWrapped(rhythm, bass, at);
             auto kick = Glide(0.5, 120.0, 46.0, 0.035, 0.002, 0.13);
@@ -253,8 +253,8 @@ std::vector<float> Music() {
             AddWrapped(rhythm, kick, at);
         }
         for (int beat = 0; beat < 4; ++beat) {
-            auto shaker = NoiseBurst(0.12, Biquad::HighPass(7000.0, 0.7), 60 + static_cast<std::uint32_t>(bar * 4 + beat),
-                                     0.004, 0.022);
+            auto shaker = NoiseBurst(0.12, Biquad::HighPass(7000.0, 0.7),
+                                     60 + static_cast<std::uint32_t>(bar * 4 + beat), 0.004, 0.022);
             for (float& s : shaker) s *= beat % 2 == 1 ? 0.09f : 0.06f;
             AddWrapped(rhythm, shaker, barAt + beat * beatFrames + beatFrames / 2);
         }

@@ -24,7 +24,7 @@ private:
     double period;
     bool started = false;
     double frameStartSec = 0.0;  // when the last wait ended
-    double deadlineSec = 0.0;  // the earliest start of the next frame
+    double deadlineSec = 0.0;    // the earliest start of the next frame
 };
 
 }  // namespace engine

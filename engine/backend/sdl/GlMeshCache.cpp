@@ -44,12 +44,18 @@ bool GlMeshCache::Upload(const Mesh& mesh, GlMesh& entry) {
     for (size_t i = 0; i < p.size(); ++i) {
         float* v = interleaved.data() + i * FLOATS_PER_VERTEX;
         v[0] = p[i].x, v[1] = p[i].y, v[2] = p[i].z;
-        if (!n.empty()) v[3] = n[i].x, v[4] = n[i].y, v[5] = n[i].z;
-        else v[3] = 0.0f, v[4] = 1.0f, v[5] = 0.0f;
-        if (!uv.empty()) v[6] = uv[i].x, v[7] = uv[i].y;
-        else v[6] = v[7] = 0.0f;
-        if (!c.empty()) v[8] = c[i].r, v[9] = c[i].g, v[10] = c[i].b, v[11] = c[i].a;
-        else v[8] = v[9] = v[10] = v[11] = 1.0f;
+        if (!n.empty())
+            v[3] = n[i].x, v[4] = n[i].y, v[5] = n[i].z;
+        else
+            v[3] = 0.0f, v[4] = 1.0f, v[5] = 0.0f;
+        if (!uv.empty())
+            v[6] = uv[i].x, v[7] = uv[i].y;
+        else
+            v[6] = v[7] = 0.0f;
+        if (!c.empty())
+            v[8] = c[i].r, v[9] = c[i].g, v[10] = c[i].b, v[11] = c[i].a;
+        else
+            v[8] = v[9] = v[10] = v[11] = 1.0f;
     }
 
     if (!entry.vao) {

@@ -1,7 +1,7 @@
 #include "engine/backend/sdl/GlRenderer.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -213,7 +213,8 @@ struct StreamBuffers {
         } else {
             const GLsizei stride = FLOATS_PER_SPRITE_VERTEX * sizeof(float);
             glEnableVertexAttribArray(GlMeshCache::POSITION);
-            glVertexAttribPointer(GlMeshCache::POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
+            glVertexAttribPointer(GlMeshCache::POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(0));
             glEnableVertexAttribArray(GlMeshCache::UV);
             glVertexAttribPointer(GlMeshCache::UV, 2, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<const void*>(3 * sizeof(float)));
@@ -240,9 +241,9 @@ void PushSpriteVertex(std::vector<float>& out, const glm::vec3& p, float u, floa
 bool OutsideFrustum(const Bounds& local, const glm::mat4& modelViewProjection) {
     int outside[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 8; ++i) {
-        const glm::vec4 c = modelViewProjection * glm::vec4((i & 1) ? local.max.x : local.min.x,
-                                                            (i & 2) ? local.max.y : local.min.y,
-                                                            (i & 4) ? local.max.z : local.min.z, 1.0f);
+        const glm::vec4 c =
+            modelViewProjection * glm::vec4((i & 1) ? local.max.x : local.min.x, (i & 2) ? local.max.y : local.min.y,
+                                            (i & 4) ? local.max.z : local.min.z, 1.0f);
         outside[0] += c.x < -c.w;
         outside[1] += c.x > c.w;
         outside[2] += c.y < -c.w;
@@ -555,11 +556,8 @@ void GlRenderer::Impl::Render() {
                 glClearColor(bg.r, bg.g, bg.b, 1.0f);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case CameraClearFlags::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClearFlags::Nothing:
-                break;
+            case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClearFlags::Nothing: break;
         }
         if (!Screen::viewIsWindow()) DrawScene(*camera, ScenePass::WindowBackdrop);
     }
@@ -790,8 +788,8 @@ void GlRenderer::Impl::DrawSpriteRanges(StreamBuffers& buffers, const glm::mat4&
     glUniform1i(spriteUniforms.texture, 0);
     glBindVertexArray(buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)),
-                 spriteVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)), spriteVertices.data(),
+                 GL_STREAM_DRAW);
     if (indices)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(std::uint32_t)),
                      indices->data(), GL_STREAM_DRAW);
@@ -855,8 +853,8 @@ void GlRenderer::Impl::DrawUi() {
     if (list.empty()) return;
 
     UseUiState();
-    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f,
-                                        static_cast<float>(Screen::height()), -1.0f, 1.0f);
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f, static_cast<float>(Screen::height()), -1.0f, 1.0f);
     sprite.Use();
     glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -880,8 +878,7 @@ void GlRenderer::Impl::DrawUi() {
         // UI uv runs down from the image's top row; textures and sprites keep row 0 at the bottom.
         glm::vec4 uvTransform(0.0f, 1.0f, 1.0f, -1.0f);
         switch (batch.texture.kind) {
-            case UiTextureKind::Solid:
-                break;
+            case UiTextureKind::Solid: break;
             case UiTextureKind::Texture:
                 if (batch.texture.texture) handle = textures.Get(*batch.texture.texture, frame);
                 break;
@@ -916,8 +913,10 @@ GlRenderer::~GlRenderer() = default;
 bool GlRenderer::Init() { return impl->Init(); }
 
 void GlRenderer::Shutdown() {
-    if (!impl->isSuspended) impl->Release(true);
-    else impl->Release(false);
+    if (!impl->isSuspended)
+        impl->Release(true);
+    else
+        impl->Release(false);
 }
 
 bool GlRenderer::initialised() const { return impl->ready; }
@@ -989,7 +988,8 @@ bool GlRenderer::SaveScreenshot(const std::string& pngPath) {
         Log::Error("GlRenderer: screenshot " + pngPath + " was not written whole");
         return false;
     }
-    Log::Info("GlRenderer: screenshot " + pngPath + " (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    Log::Info("GlRenderer: screenshot " + pngPath + " (" + std::to_string(width) + " x " + std::to_string(height) +
+              ")");
     return true;
 }
 

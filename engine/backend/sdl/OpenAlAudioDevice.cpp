@@ -78,8 +78,8 @@ struct OpenAlAudioDevice::Mixer {
     // loopback device is opened and checked (CreateContext follows).
     std::string OpenLoopback(int rate, bool createContext = true) {
         if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return "OpenAL has no ALC_SOFT_loopback";
-        auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-            alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto openLoopback =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         auto isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
             alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
         renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -99,9 +99,17 @@ struct OpenAlAudioDevice::Mixer {
     // `device`, so the background opener can make it while the main thread plays by the clock.
     ALCcontext* NewContext(int rate, std::string& problem) const {
         // No effects are used, so no voice needs send buffers (about 1 MB of mixer memory).
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE,
-                                     ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     rate,
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     ALC_MAX_AUXILIARY_SENDS,
+                                     0,
+                                     0};
         ALCcontext* made = alcCreateContext(device, attributes);
         if (!made) problem = "alcCreateContext failed (error " + std::to_string(alcGetError(device)) + ")";
         return made;
@@ -137,7 +145,8 @@ struct OpenAlAudioDevice::Mixer {
         want.callback = &Mixer::FillOutput;
         want.userdata = this;
         SDL_AudioSpec have{};
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowFrequencyChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+        device =
+            SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowFrequencyChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
         if (device == 0) return std::string("SDL_OpenAudioDevice: ") + SDL_GetError();
         haveRate = have.freq;
         return {};
@@ -235,8 +244,10 @@ OpenAlAudioDevice::OpenAlAudioDevice(Output output, int sampleRate) : mixer(std:
     }
     if (output == Output::Sdl) {
         problem = mixer->OpenOutput(rate);
-        if (problem.empty()) rate = mixer->sampleRate;
-        else mixer->CloseOutput();
+        if (problem.empty())
+            rate = mixer->sampleRate;
+        else
+            mixer->CloseOutput();
     }
     if (const std::string loopbackProblem = mixer->OpenLoopback(rate); !loopbackProblem.empty()) {
         mixer->CloseOutput();

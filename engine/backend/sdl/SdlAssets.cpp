@@ -78,9 +78,9 @@ FileRead Assets::Read(const std::string& relativePath) {
     std::string error;
     SDL_RWops* rw = OpenAsset(FullPath(relativePath), error);
     if (!rw) return FileRead::Refused(error, error == RegularFile::NOT_FOUND);
-    FileRead read = RegularFile::ReadAll(
-        [rw](std::uint8_t* into, std::size_t size) { return SDL_RWread(rw, into, 1, size); }, SDL_RWsize(rw),
-        RegularFile::AssetKind(relativePath));
+    FileRead read =
+        RegularFile::ReadAll([rw](std::uint8_t* into, std::size_t size) { return SDL_RWread(rw, into, 1, size); },
+                             SDL_RWsize(rw), RegularFile::AssetKind(relativePath));
     SDL_RWclose(rw);
     return read;
 }

@@ -59,9 +59,7 @@ void SdlEventPump::ToScreen(float windowX, float windowY, float& x, float& y) co
 void SdlEventPump::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            Application::Quit();
-            break;
+        case SDL_APP_TERMINATING: Application::Quit(); break;
         case SDL_APP_WILLENTERBACKGROUND:
             // Saved state is written (the pause) before the system may end the process.
             if (Runtime* runtime = Runtime::Current()) runtime->SetInBackground(true);
@@ -74,9 +72,7 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         case SDL_APP_LOWMEMORY:
             if (Runtime* runtime = Runtime::Current()) runtime->LowMemory();
             break;
-        case SDL_WINDOWEVENT:
-            HandleWindowEvent(event);
-            break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // Touches arrive as touches; SDL's mouse copies of them would press twice.
@@ -109,9 +105,12 @@ void SdlEventPump::Handle(const SDL_Event& event) {
             float x = 0, y = 0;
             ToScreen(event.tfinger.x * static_cast<float>(ww), event.tfinger.y * static_cast<float>(wh), x, y);
             const std::int64_t finger = event.tfinger.fingerId;
-            if (event.type == SDL_FINGERDOWN) touches.Down(finger, x, y);
-            else if (event.type == SDL_FINGERUP) touches.Up(finger, x, y);
-            else touches.Move(finger, x, y);
+            if (event.type == SDL_FINGERDOWN)
+                touches.Down(finger, x, y);
+            else if (event.type == SDL_FINGERUP)
+                touches.Up(finger, x, y);
+            else
+                touches.Move(finger, x, y);
             break;
         }
         case SDL_KEYDOWN:
@@ -148,8 +147,7 @@ void SdlEventPump::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
             HandleControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -167,10 +165,18 @@ void SdlEventPump::HandleControllerButton(int button, bool down) {
             break;
         case SDL_CONTROLLER_BUTTON_B: Input::SetKey(KeyCode::Back, down); break;
         case SDL_CONTROLLER_BUTTON_START: Input::SetKey(KeyCode::Pause, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: if (down) MoveFocus(-1.0f, 0.0f); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: if (down) MoveFocus(1.0f, 0.0f); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: if (down) MoveFocus(0.0f, 1.0f); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: if (down) MoveFocus(0.0f, -1.0f); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            if (down) MoveFocus(-1.0f, 0.0f);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            if (down) MoveFocus(1.0f, 0.0f);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            if (down) MoveFocus(0.0f, 1.0f);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            if (down) MoveFocus(0.0f, -1.0f);
+            break;
         default: break;
     }
 }
@@ -182,9 +188,7 @@ void SdlEventPump::MoveFocus(float x, float y) {
 void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-            window.UpdateScreenSize();
-            break;
+        case SDL_WINDOWEVENT_RESIZED: window.UpdateScreenSize(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // Keys and buttons released while away would otherwise stay held.
             Input::Reset();
@@ -193,9 +197,7 @@ void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
             touches.Reset();
             Pause(true);
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            Pause(false);
-            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: Pause(false); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             Pause(true);
@@ -207,8 +209,7 @@ void SdlEventPump::HandleWindowEvent(const SDL_Event& event) {
             Background(false);
             window.UpdateScreenSize();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -98,8 +98,7 @@ bool SdlPlatform::Init(const WindowOptions& options) {
     runtime->AddSystem(&impl->pump, SystemOrder::PlatformInput);
     // Controllers attached now and later arrive as device-added events for the pump.
     impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    if (!impl->controllersStarted)
-        Log::Info(std::string("SdlPlatform: no game controller support: ") + SDL_GetError());
+    if (!impl->controllersStarted) Log::Info(std::string("SdlPlatform: no game controller support: ") + SDL_GetError());
     runtime->AddSystem(&impl->renderer, SystemOrder::Renderer);
     runtime->AddSystem(this, SystemOrder::Platform);
     Application::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });

@@ -1,7 +1,7 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <cstring>
 #include <vector>
@@ -37,8 +37,8 @@ bool SdlWindow::Open(const WindowOptions& options) {
     if (!window) {
         // Some drivers offer no 24-bit depth buffer; 16 bits is enough for one tower.
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
     }
     if (!window) {
         Log::Error(std::string("SdlWindow: cannot create the window: ") + SDL_GetError());
@@ -82,8 +82,8 @@ void SdlWindow::SetIcon(const std::string& iconAsset) {
     std::vector<std::uint8_t> pixels(row * height);
     for (int y = 0; y < height; ++y)
         std::memcpy(pixels.data() + row * y, image->pixelData().data() + row * (height - 1 - y), row);
-    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
-                                                               static_cast<int>(row), SDL_PIXELFORMAT_RGBA32)) {
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, static_cast<int>(row),
+                                                               SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }

@@ -124,7 +124,12 @@ TEST(AudioClipTest, MalformedFileGivesOneErrorLineAndNoClip) {
              return MakeWav(s);
          },
          "format 3 with 32 bits per sample, expected PCM 16-bit"},
-        {"8-bit", [] { WavSpec s; s.bits = 8; return MakeWav(s); },
+        {"8-bit",
+         [] {
+             WavSpec s;
+             s.bits = 8;
+             return MakeWav(s);
+         },
          "format 1 with 8 bits per sample, expected PCM 16-bit"},
         {"six channels",
          [] {
@@ -185,8 +190,7 @@ TEST(AudioClipTest, MissingAssetGivesOneErrorLine) {
 }
 
 TEST(AudioClipTest, FloatSamplesAreClampedNotWrapped) {
-    const std::vector<float> samples = {-2.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f,
-                                        std::numeric_limits<float>::quiet_NaN()};
+    const std::vector<float> samples = {-2.0f, -1.0f, 0.0f, 0.5f, 1.0f, 2.0f, std::numeric_limits<float>::quiet_NaN()};
     AudioClip clip("made", 44100, 1, samples);
     EXPECT_EQ(clip.Samples(), (std::vector<std::int16_t>{-32767, -32767, 0, 16384, 32767, 32767, 0}));
 }
@@ -200,9 +204,9 @@ TEST(AudioClipTest, ShippedSoundsAreCleanAndSeamless) {
         bool loops;
     };
     const Case cases[] = {
-        {"Sounds/smash.wav", 0.08f, 0.2f, false},  {"Sounds/bounce.wav", 0.08f, 0.25f, false},
-        {"Sounds/hit.wav", 0.05f, 0.2f, false},    {"Sounds/death.wav", 0.3f, 1.0f, false},
-        {"Sounds/win.wav", 0.8f, 2.0f, false},     {"Sounds/music.wav", 8.0f, 16.0f, true},
+        {"Sounds/smash.wav", 0.08f, 0.2f, false}, {"Sounds/bounce.wav", 0.08f, 0.25f, false},
+        {"Sounds/hit.wav", 0.05f, 0.2f, false},   {"Sounds/death.wav", 0.3f, 1.0f, false},
+        {"Sounds/win.wav", 0.8f, 2.0f, false},    {"Sounds/music.wav", 8.0f, 16.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

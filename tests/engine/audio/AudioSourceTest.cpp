@@ -46,8 +46,11 @@ TEST_F(AudioSourceTest, PlayingFollowsClipLengthAndPitchByTheClock) {
         float after;
         bool playing;
     };
-    const Case cases[] = {{1.0f, false, 0.9f, true}, {1.0f, false, 1.1f, false}, {2.0f, false, 0.4f, true},
-                          {2.0f, false, 0.6f, false}, {1.0f, true, 3.3f, true}};
+    const Case cases[] = {{1.0f, false, 0.9f, true},
+                          {1.0f, false, 1.1f, false},
+                          {2.0f, false, 0.4f, true},
+                          {2.0f, false, 0.6f, false},
+                          {1.0f, true, 3.3f, true}};
     for (const Case& c : cases) {
         AudioSource* source = MakeSource();
         source->SetClip(SilentClip(1.0f));

@@ -44,7 +44,7 @@ TEST(FramePacerTest, KeepsToTheRefreshOnlyWhereTheDisplayDoesNot) {
         double pacerHz;
         Display display;
         double expectedPeriod;  // mean frame time over the run
-        bool slept;              // whether the pacer ever asked for a wait
+        bool slept;             // whether the pacer ever asked for a wait
     };
     const Case cases[] = {
         {"no vsync, a fast frame: paced to 60 Hz", 0.0, {0.0, 0.002, 0.0005}, HZ60, true},

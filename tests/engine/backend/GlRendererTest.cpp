@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <glm/trigonometric.hpp>
 #include <SDL2/SDL.h>  // the test target has no SDL include path of its own
 #include <stb/stb_image.h>
+#include <glm/trigonometric.hpp>
 
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -31,14 +31,11 @@
 #include "support/EnvGuard.h"
 #include "support/GlLeaksIgnored.h"
 
-
 using namespace engine;
 using testsupport::EnvGuard;
 using testsupport::GlLeaksIgnored;
 
 namespace {
-
-
 
 struct Rgba {
     int r, g, b, a;
@@ -334,11 +331,12 @@ TEST_F(GlRendererTest, ScreenshotIsTheFramebufferTopRowFirst) {
     std::vector<std::uint8_t> bytes;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::uint8_t chunk[4096];
-        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+        for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            bytes.insert(bytes.end(), chunk, chunk + got);
         std::fclose(f);
     }
-    stbi_uc* png = bytes.empty() ? nullptr
-                                 : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    stbi_uc* png =
+        bytes.empty() ? nullptr : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(w, 540);
     EXPECT_EQ(h, 960);

@@ -20,7 +20,6 @@ namespace {
 constexpr int RATE = 44100;
 constexpr float SILENT = 1e-3f;
 
-
 std::shared_ptr<AudioClip> SteadyClip(float seconds, float level = 0.5f) {
     return std::make_shared<AudioClip>("steady", RATE, 1,
                                        std::vector<float>(static_cast<size_t>(seconds * RATE), level));
@@ -239,12 +238,9 @@ TEST(OpenAlAudioDeviceBackground, VoicesAskedForBeforeTheOutputOpensStartAsTheCl
         bool heard;
     };
     const Case cases[] = {
-        {"a shared clip", true, Then::Nothing, true},
-        {"a clip nobody shares", false, Then::Nothing, true},
-        {"paused", true, Then::Pause, false},
-        {"stopped", true, Then::Stop, false},
-        {"muted", true, Then::Mute, false},
-        {"destroyed", true, Then::Destroy, false},
+        {"a shared clip", true, Then::Nothing, true}, {"a clip nobody shares", false, Then::Nothing, true},
+        {"paused", true, Then::Pause, false},         {"stopped", true, Then::Stop, false},
+        {"muted", true, Then::Mute, false},           {"destroyed", true, Then::Destroy, false},
     };
     EnvGuard driver("SDL_AUDIODRIVER", "dummy");
     for (const Case& c : cases) {
@@ -270,8 +266,10 @@ TEST(OpenAlAudioDeviceBackground, VoicesAskedForBeforeTheOutputOpensStartAsTheCl
         std::vector<float> stereo(static_cast<size_t>(RATE / 10) * 2, 1.0f);
         device.RenderForTest(stereo.data(), RATE / 10);
         const float loudest = *std::max_element(stereo.begin(), stereo.end());
-        if (c.heard) EXPECT_GT(loudest, 0.25f) << c.what;
-        else EXPECT_LT(loudest, SILENT) << c.what;
+        if (c.heard)
+            EXPECT_GT(loudest, 0.25f) << c.what;
+        else
+            EXPECT_LT(loudest, SILENT) << c.what;
         EXPECT_TRUE(log.Lines().empty()) << c.what;
     }
 }

@@ -16,13 +16,11 @@
 #include "support/EnvGuard.h"
 #include "support/GlLeaksIgnored.h"
 
-
 using namespace engine;
 using testsupport::EnvGuard;
 using testsupport::GlLeaksIgnored;
 
 namespace {
-
 
 // Events pushed straight into the pump of a hidden 540 x 960 window.
 class SdlEventPumpTest : public ::testing::Test {

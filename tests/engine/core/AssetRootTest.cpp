@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/AssetRoot.h"
 
@@ -27,18 +27,20 @@ protected:
 TEST_F(AssetRootTest, FindsTheBuildTreeCopyBeforeTheInstalledTreeAndNothingElse) {
     struct Case {
         const char* name;
-        const char* executableDir;            // relative to the scratch root, with SDL's trailing slash
-        std::vector<const char*> folders;     // folders that exist
-        const char* plainFile;                // a file, not a folder, where one is looked for
-        const char* expected;                 // relative to the scratch root; null: none
+        const char* executableDir;         // relative to the scratch root, with SDL's trailing slash
+        std::vector<const char*> folders;  // folders that exist
+        const char* plainFile;             // a file, not a folder, where one is looked for
+        const char* expected;              // relative to the scratch root; null: none
     };
     const Case cases[] = {
         {"build tree", "build/", {"build/share/ringfall"}, nullptr, "build/share/ringfall"},
         {"installed prefix", "usr/bin/", {"usr/share/ringfall"}, nullptr, "usr/share/ringfall"},
-        {"build folder inside a prefix", "usr/bin/", {"usr/bin/share/ringfall", "usr/share/ringfall"}, nullptr,
+        {"build folder inside a prefix",
+         "usr/bin/",
+         {"usr/bin/share/ringfall", "usr/share/ringfall"},
+         nullptr,
          "usr/bin/share/ringfall"},
-        {"a test program one folder down", "build/tests/", {"build/share/ringfall"}, nullptr,
-         "build/share/ringfall"},
+        {"a test program one folder down", "build/tests/", {"build/share/ringfall"}, nullptr, "build/share/ringfall"},
         {"a plain file is no folder", "opt/bin/", {"opt/share"}, "opt/share/ringfall", nullptr},
         {"nothing beside it", "elsewhere/", {}, nullptr, nullptr},
     };

@@ -20,7 +20,9 @@ public:
     bool gameWaitDone = false, realWaitDone = false, invoked = false;
     std::vector<bool> pauses;
 
-    void Awake() override { BindMethod("Ring", [this] { invoked = true; }); }
+    void Awake() override {
+        BindMethod("Ring", [this] { invoked = true; });
+    }
     void Start() override {
         StartCoroutine(GameWait());
         StartCoroutine(RealWait());

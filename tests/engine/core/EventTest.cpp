@@ -29,8 +29,8 @@ TEST(EventTest, AHandlerMayRemoveItselfOrOthersWhileTheEventIsRaised) {
     event.Add(&a, &Listener::OnValueAndLeave);
     event.Add([&](int v) {
         calls.push_back("x" + std::to_string(v));
-        event.Remove(&c, &Listener::OnValue);      // still called this time: the raise walks the list as it was
-        event.Add(&b, &Listener::OnValue);         // not called until the next raise
+        event.Remove(&c, &Listener::OnValue);  // still called this time: the raise walks the list as it was
+        event.Add(&b, &Listener::OnValue);     // not called until the next raise
     });
     event.Add(&c, &Listener::OnValue);
 

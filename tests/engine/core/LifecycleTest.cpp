@@ -57,8 +57,8 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndAwakeSeesTheWholeTemplate) {
 
     journal.clear();
     runtime.Frame(0.02);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate",
-                                                 "b.LateUpdate"}))
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}))
         << "FixedUpdate only runs for started behaviours, so the first frame has none";
 
     journal.clear();
@@ -167,11 +167,26 @@ TEST_F(LifecycleTest, WorldPlacementFollowsEveryMoveAboveIt) {
     elsewhere->transform()->SetLocalEulerAngles({0, 45, 0});
     Transform* t = part->transform();
     const std::pair<const char*, std::function<void()>> moves[] = {
-        {"ring moves", [&] { ring->transform()->SetLocalPosition({0, 4, 1}); }},
-        {"ring turns", [&] { ring->transform()->SetLocalEulerAngles({0, 30, 0}); }},
-        {"ring grows", [&] { ring->transform()->SetLocalScale({1.5f, 1.5f, 1.5f}); }},
-        {"tower turns", [&] { tower->transform()->Rotate({0, 5, 0}); }},
-        {"tower moves in world space", [&] { tower->transform()->SetPosition({2, -1, 0}); }},
+        {"ring moves",
+         [&] {
+             ring->transform()->SetLocalPosition({0, 4, 1});
+         }},
+        {"ring turns",
+         [&] {
+             ring->transform()->SetLocalEulerAngles({0, 30, 0});
+         }},
+        {"ring grows",
+         [&] {
+             ring->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+         }},
+        {"tower turns",
+         [&] {
+             tower->transform()->Rotate({0, 5, 0});
+         }},
+        {"tower moves in world space",
+         [&] {
+             tower->transform()->SetPosition({2, -1, 0});
+         }},
         {"ring changes parent", [&] { ring->transform()->SetParent(elsewhere->transform(), false); }},
         {"part changes parent", [&] { part->transform()->SetParent(tower->transform(), true); }},
     };
@@ -185,8 +200,8 @@ TEST_F(LifecycleTest, WorldPlacementFollowsEveryMoveAboveIt) {
         EXPECT_NEAR(p.y, target.y, 1e-4f) << what;
         EXPECT_NEAR(p.z, target.z, 1e-4f) << what;
         const glm::vec3 local = t->InverseTransformPoint(t->parent()->TransformPoint({0.5f, 0, 0}));
-        const glm::vec3 expected = glm::vec3(glm::inverse(t->localToWorldMatrix()) *
-                                             t->parent()->localToWorldMatrix() * glm::vec4(0.5f, 0, 0, 1));
+        const glm::vec3 expected = glm::vec3(glm::inverse(t->localToWorldMatrix()) * t->parent()->localToWorldMatrix() *
+                                             glm::vec4(0.5f, 0, 0, 1));
         EXPECT_NEAR(glm::length(local - expected), 0.0f, 1e-4f) << what;
     }
 }

@@ -67,7 +67,8 @@ std::string ReadAll(const fs::path& path) {
 }
 
 TEST(LogTest, TheFileStampsEachLineAndKeepsOnePreviousFileWhileTheConsoleKeepsItsForm) {
-    const fs::path file = fs::path(::testing::TempDir()) / ("ringfall-log-rotation-" + std::to_string(::getpid()) + ".log");
+    const fs::path file =
+        fs::path(::testing::TempDir()) / ("ringfall-log-rotation-" + std::to_string(::getpid()) + ".log");
     const fs::path previous = file.string() + ".1";
     const fs::path older = file.string() + ".2";
     fs::remove(file);

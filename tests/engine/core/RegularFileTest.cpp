@@ -48,7 +48,7 @@ void MakeSparse(const fs::path& path, std::uint64_t size) {
 struct Shape {
     const char* label;
     std::function<void(const fs::path&)> make;  // puts something at the path
-    const char* error;                           // what the read says; empty when it reads "hello"
+    const char* error;                          // what the read says; empty when it reads "hello"
 };
 
 const Shape SHAPES[] = {

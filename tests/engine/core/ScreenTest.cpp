@@ -22,7 +22,7 @@ TEST(ScreenTest, TheUprightViewIsFittedInsideAnyWindowShape) {
         ScreenRect view;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 540, 960}},       // 9:16 exactly: the view is the window
+        {540, 960, {0, 0, 540, 960}},  // 9:16 exactly: the view is the window
         {1080, 1920, {0, 0, 1080, 1920}},
         {1080, 2400, {0, 0, 1080, 2400}},   // narrower than 9:16: the window's own shape
         {960, 540, {328, 0, 304, 540}},     // landscape: 303.75 rounds to 304, centred

@@ -144,10 +144,8 @@ TEST_F(AnimatorTest, EventsFireWhenPlaybackPassesThem) {
         int expected;
     };
     const std::vector<EventCase> cases = {
-        {"mid-clip, before it is reached", 0.5f, true, 4, 0},
-        {"mid-clip, once per loop", 0.5f, true, 32, 3},
-        {"at the start: on entry and at each wrap", 0.0f, true, 25, 3},
-        {"at the end of a loop", 1.0f, true, 25, 2},
+        {"mid-clip, before it is reached", 0.5f, true, 4, 0},           {"mid-clip, once per loop", 0.5f, true, 32, 3},
+        {"at the start: on entry and at each wrap", 0.0f, true, 25, 3}, {"at the end of a loop", 1.0f, true, 25, 2},
         {"mid-clip of a clip that does not loop", 0.5f, false, 32, 1},
     };
     for (const EventCase& c : cases) {

@@ -167,8 +167,8 @@ TEST_F(RigidbodyTest, MoreContactsThanTheSimulationsPoolsHoldAllStillHold) {
     std::vector<Rigidbody*> balls;
     for (int x = 0; x < 25; ++x)
         for (int z = 0; z < 24; ++z)
-            balls.push_back(MakeBody("Ball", {0.3f * static_cast<float>(x) - 3.6f, 0.2f,
-                                              0.3f * static_cast<float>(z) - 3.5f}, 0.1f));
+            balls.push_back(MakeBody(
+                "Ball", {0.3f * static_cast<float>(x) - 3.6f, 0.2f, 0.3f * static_cast<float>(z) - 3.5f}, 0.1f));
     Steps(60);
     int resting = 0;
     for (Rigidbody* ball : balls) resting += std::abs(ball->transform()->position().y - 0.1f) < 0.02f ? 1 : 0;

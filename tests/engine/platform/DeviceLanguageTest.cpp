@@ -22,13 +22,14 @@ TEST_F(DeviceLanguageTest, PreferredLocalesMapOntoTheEnumeration) {
         const char* country;
         SystemLanguage expected;
     };
-    for (const Case& c : {Case{"zh", "CN", SystemLanguage::ChineseSimplified}, Case{"zh", "SG", SystemLanguage::ChineseSimplified},
-                          Case{"zh", "TW", SystemLanguage::ChineseTraditional}, Case{"zh", "HK", SystemLanguage::ChineseTraditional},
-                          Case{"zh", "", SystemLanguage::Chinese}, Case{"nb", "NO", SystemLanguage::Norwegian},
-                          Case{"nn", "", SystemLanguage::Norwegian}, Case{"pt", "BR", SystemLanguage::Portuguese},
-                          Case{"iw", "", SystemLanguage::Hebrew}, Case{"sr", "RS", SystemLanguage::SerboCroatian},
-                          Case{"EN", "us", SystemLanguage::English}, Case{"fa", "IR", SystemLanguage::Unknown},
-                          Case{"ur", "PK", SystemLanguage::Unknown}, Case{"", "", SystemLanguage::Unknown}})
+    for (const Case& c :
+         {Case{"zh", "CN", SystemLanguage::ChineseSimplified}, Case{"zh", "SG", SystemLanguage::ChineseSimplified},
+          Case{"zh", "TW", SystemLanguage::ChineseTraditional}, Case{"zh", "HK", SystemLanguage::ChineseTraditional},
+          Case{"zh", "", SystemLanguage::Chinese}, Case{"nb", "NO", SystemLanguage::Norwegian},
+          Case{"nn", "", SystemLanguage::Norwegian}, Case{"pt", "BR", SystemLanguage::Portuguese},
+          Case{"iw", "", SystemLanguage::Hebrew}, Case{"sr", "RS", SystemLanguage::SerboCroatian},
+          Case{"EN", "us", SystemLanguage::English}, Case{"fa", "IR", SystemLanguage::Unknown},
+          Case{"ur", "PK", SystemLanguage::Unknown}, Case{"", "", SystemLanguage::Unknown}})
         EXPECT_EQ(DeviceLanguage::FromLocale(c.language, c.country), c.expected) << c.language << "_" << c.country;
 }
 

@@ -414,8 +414,8 @@ TEST_F(PlayerPrefsTest, SavedValueSurvivesKillNine) {
 namespace {
 
 size_t CountContaining(const std::vector<std::string>& lines, const std::string& part) {
-    return static_cast<size_t>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(part) != std::string::npos; }));
 }
 
 }  // namespace

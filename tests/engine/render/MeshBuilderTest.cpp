@@ -95,9 +95,10 @@ TEST_P(AnnularSectorTest, IsClosedWoundOutwardsAndHasTheChordVolume) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, AnnularSectorTest,
-                         ::testing::Values(SectorCase{0.5f, 1.6f, 0.25f, 0.0f, 36.0f, 6},    // a part of ten
-                                           SectorCase{0.5f, 1.6f, 0.25f, 330.0f, 30.0f, 1},  // one slice, last of twelve
-                                           SectorCase{0.2f, 3.0f, 1.0f, -45.0f, 200.0f, 17},  // wider than half
+                         ::testing::Values(SectorCase{0.5f, 1.6f, 0.25f, 0.0f, 36.0f, 6},  // a part of ten
+                                           SectorCase{0.5f, 1.6f, 0.25f, 330.0f, 30.0f,
+                                                      1},  // one slice, last of twelve
+                                           SectorCase{0.2f, 3.0f, 1.0f, -45.0f, 200.0f, 17},   // wider than half
                                            SectorCase{0.5f, 1.0f, 0.5f, 10.0f, 360.0f, 24}));  // a whole ring
 
 TEST(AnnularSector, PartsFollowTheRingAngleConvention) {
@@ -124,8 +125,10 @@ TEST(AnnularSector, CurvedWallsAreSmoothAndSidesFlat) {
         const glm::vec3 p = mesh->vertices()[i], n = mesh->normals()[i];
         if (std::fabs(n.y) > 0.999f) continue;  // caps
         const glm::vec3 radial = glm::normalize(glm::vec3(p.x, 0.0f, p.z));
-        if (std::fabs(std::fabs(glm::dot(n, radial)) - 1.0f) < 1e-4f) ++radialNormals;
-        else if (std::fabs(glm::dot(n, radial)) < 1e-4f) ++sideNormals;
+        if (std::fabs(std::fabs(glm::dot(n, radial)) - 1.0f) < 1e-4f)
+            ++radialNormals;
+        else if (std::fabs(glm::dot(n, radial)) < 1e-4f)
+            ++sideNormals;
     }
     EXPECT_EQ(radialNormals, 2 * 2 * 5);  // two walls, two rows of five slices' edges
     EXPECT_EQ(sideNormals, 2 * 4);        // two flat radial sides of four corners

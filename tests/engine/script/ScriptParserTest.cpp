@@ -98,10 +98,10 @@ TEST(ScriptParserTest, LifeCycleAndTouchCommandsReadWithTheFingerAndWhereItLifts
         long long finger;
         float x, y;
     } expected[] = {
-        {ScriptCommandKind::Background, 0, 0, 0}, {ScriptCommandKind::ContextLost, 0, 0, 0},
-        {ScriptCommandKind::LowMemory, 0, 0, 0},  {ScriptCommandKind::Foreground, 0, 0, 0},
-        {ScriptCommandKind::LowMemory, 0, 0, 0},  {ScriptCommandKind::TouchDown, 0, 100, 200},
-        {ScriptCommandKind::TouchDown, 7, 300, 400}, {ScriptCommandKind::TouchMove, 0, 110.5f, 210},
+        {ScriptCommandKind::Background, 0, 0, 0},     {ScriptCommandKind::ContextLost, 0, 0, 0},
+        {ScriptCommandKind::LowMemory, 0, 0, 0},      {ScriptCommandKind::Foreground, 0, 0, 0},
+        {ScriptCommandKind::LowMemory, 0, 0, 0},      {ScriptCommandKind::TouchDown, 0, 100, 200},
+        {ScriptCommandKind::TouchDown, 7, 300, 400},  {ScriptCommandKind::TouchMove, 0, 110.5f, 210},
         {ScriptCommandKind::TouchUp, 0, 110.5f, 210}, {ScriptCommandKind::TouchUp, 7, 300, 400},
     };
     ASSERT_EQ(r.script.commands.size(), std::size(expected));

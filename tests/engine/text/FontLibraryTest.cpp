@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -51,11 +51,13 @@ TEST_P(FontLibraryScripts, ResolvesToAFaceThatDrawsTheGlyph) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, FontLibraryScripts,
                          ::testing::Values(ScriptCase{"Latin", U'A'}, ScriptCase{"Cyrillic", U'\u0416'},
-                                           ScriptCase{"Arabic", U'\u0627'},
-                                           ScriptCase{"Hebrew", U'\u05D0'}, ScriptCase{"Devanagari", U'\u0915'},
-                                           ScriptCase{"Thai", U'\u0E01'}, ScriptCase{"Chinese", U'\u4E2D'},
-                                           ScriptCase{"Japanese", U'\u3042'}, ScriptCase{"Korean", U'\uAC00'}),
-                         [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.script); });
+                                           ScriptCase{"Arabic", U'\u0627'}, ScriptCase{"Hebrew", U'\u05D0'},
+                                           ScriptCase{"Devanagari", U'\u0915'}, ScriptCase{"Thai", U'\u0E01'},
+                                           ScriptCase{"Chinese", U'\u4E2D'}, ScriptCase{"Japanese", U'\u3042'},
+                                           ScriptCase{"Korean", U'\uAC00'}),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) {
+                             return std::string(info.param.script);
+                         });
 
 TEST(FontLibrary, ChineseComesFromAFallbackNotTheLatinFace) {
     FontLibrary& fonts = SharedFonts();
@@ -73,7 +75,8 @@ TEST(FontLibrary, BoldChainUsesABolderFace) {
     GlyphBitmap regular;
     GlyphBitmap bold;
     ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(U'I'), fonts.Resolve(U'I').glyphIndex, 48, regular));
-    ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(U'I', FontStyle::Bold), fonts.Resolve(U'I', FontStyle::Bold).glyphIndex, 48, bold));
+    ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(U'I', FontStyle::Bold), fonts.Resolve(U'I', FontStyle::Bold).glyphIndex,
+                                  48, bold));
     EXPECT_GT(bold.width, regular.width);
 }
 

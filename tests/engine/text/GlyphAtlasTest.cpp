@@ -93,7 +93,8 @@ TEST(GlyphAtlas, PackedGlyphsStayInsideTheirPageAndDoNotOverwriteEachOther) {
     std::vector<Placed> placed;
     const std::u32string text = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh\u0416\u05D0\u4E2D\u6587";
     for (int size : {14, 22, 30}) {
-        for (char32_t cp : text) placed.push_back({cp, size, atlas.Glyph(fonts.FaceFor(cp), fonts.Resolve(cp).glyphIndex, size)});
+        for (char32_t cp : text)
+            placed.push_back({cp, size, atlas.Glyph(fonts.FaceFor(cp), fonts.Resolve(cp).glyphIndex, size)});
     }
     EXPECT_GT(atlas.PageCount(), 1);
     EXPECT_LE(atlas.PageCount(), GlyphAtlas::MAX_PAGES);
@@ -109,8 +110,8 @@ TEST(GlyphAtlas, PackedGlyphsStayInsideTheirPageAndDoNotOverwriteEachOther) {
         for (const Placed& other : placed) {
             const AtlasGlyph& o = *other.glyph;
             if (&o == &g || o.page != g.page) continue;
-            const bool apart = g.x + g.width <= o.x || o.x + o.width <= g.x || g.y + g.height <= o.y ||
-                               o.y + o.height <= g.y;
+            const bool apart =
+                g.x + g.width <= o.x || o.x + o.width <= g.x || g.y + g.height <= o.y || o.y + o.height <= g.y;
             EXPECT_TRUE(apart) << static_cast<unsigned>(p.cp) << " overlaps " << static_cast<unsigned>(other.cp);
         }
         ASSERT_TRUE(fonts.RenderGlyph(fonts.FaceFor(p.cp), fonts.Resolve(p.cp).glyphIndex, p.size, fresh));

@@ -34,20 +34,19 @@ TEST_P(LineBreaksTest, FindsWhereALineMayStart) {
     EXPECT_EQ(found, GetParam().breaks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, LineBreaksTest,
-    ::testing::Values(BreakCase{"AfterSpaces", "Tap  to play", {5, 8}},
-                      BreakCase{"AfterAHyphenButNotInANumber", "well-known 2-3", {5, 11}},
-                      BreakCase{"NotBeforeClosingPunctuation", "Go !", {}},
-                      BreakCase{"OpeningPunctuationStaysWithWhatFollows", "a (b)", {2}},
-                      BreakCase{"BetweenChineseCharacters", "中文字。好", {1, 2, 4}},
-                      // The prolonged sound mark stays with the kana before it.
-                      BreakCase{"JapaneseKana", "ゲームオーバー", {2, 3, 5}},
-                      BreakCase{"KoreanBreaksAtSpacesOnly", "게임 오버", {3}},
-                      BreakCase{"ThaiByDictionary", "ภาษาไทยง่ายนิดเดียว", {4, 7, 11}},
-                      BreakCase{"NeverBeforeACombiningMark", "e\xCC\x81 x", {3}},
-                      BreakCase{"HindiAtSpaces", "खेलने के लिए", {6, 9}},
-                      BreakCase{"AfterANewline", "a\nb", {2}}),
-    [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, LineBreaksTest,
+                         ::testing::Values(BreakCase{"AfterSpaces", "Tap  to play", {5, 8}},
+                                           BreakCase{"AfterAHyphenButNotInANumber", "well-known 2-3", {5, 11}},
+                                           BreakCase{"NotBeforeClosingPunctuation", "Go !", {}},
+                                           BreakCase{"OpeningPunctuationStaysWithWhatFollows", "a (b)", {2}},
+                                           BreakCase{"BetweenChineseCharacters", "中文字。好", {1, 2, 4}},
+                                           // The prolonged sound mark stays with the kana before it.
+                                           BreakCase{"JapaneseKana", "ゲームオーバー", {2, 3, 5}},
+                                           BreakCase{"KoreanBreaksAtSpacesOnly", "게임 오버", {3}},
+                                           BreakCase{"ThaiByDictionary", "ภาษาไทยง่ายนิดเดียว", {4, 7, 11}},
+                                           BreakCase{"NeverBeforeACombiningMark", "e\xCC\x81 x", {3}},
+                                           BreakCase{"HindiAtSpaces", "खेलने के लिए", {6, 9}},
+                                           BreakCase{"AfterANewline", "a\nb", {2}}),
+                         [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

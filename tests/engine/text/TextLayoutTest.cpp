@@ -50,7 +50,8 @@ protected:
         for (const GlyphQuad& g : q) v = std::min(v, g.y0);
         return v;
     }
-    // Lines are told apart by their glyphs' bottoms: capitals and lower-case letters without descenders sit on the baseline.
+    // Lines are told apart by their glyphs' bottoms: capitals and lower-case letters without descenders sit on the
+    // baseline.
     static std::vector<float> Baselines(const std::vector<GlyphQuad>& q) {
         std::set<float> rows;
         for (const GlyphQuad& g : q) rows.insert(g.y1);
@@ -80,20 +81,20 @@ TEST_P(TextLayoutZeroWidth, TakesNoSpaceAndDrawsNothing) {
     for (std::size_t i = 0; i < quads.size(); ++i) EXPECT_FLOAT_EQ(quads[i].x0, plain[i].x0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, TextLayoutZeroWidth,
-                         ::testing::Values(ZeroWidthCase{"ZeroWidthNoBreakSpace", "\xEF\xBB\xBF"},
-                                           ZeroWidthCase{"ZeroWidthSpace", "\xE2\x80\x8B"},
-                                           ZeroWidthCase{"ZeroWidthJoiner", "\xE2\x80\x8D"},
-                                           ZeroWidthCase{"RightToLeftMark", "\xE2\x80\x8F"},
-                                           ZeroWidthCase{"PopDirectionalFormatting", "\xE2\x80\xAC"},
-                                           ZeroWidthCase{"SoftHyphen", "\xC2\xAD"},
-                                           ZeroWidthCase{"VariationSelector", "\xEF\xB8\x8F"},
-                                           ZeroWidthCase{"ControlCharacter", "\x01"}),
-                         [](const ::testing::TestParamInfo<ZeroWidthCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Characters, TextLayoutZeroWidth,
+    ::testing::Values(ZeroWidthCase{"ZeroWidthNoBreakSpace", "\xEF\xBB\xBF"},
+                      ZeroWidthCase{"ZeroWidthSpace", "\xE2\x80\x8B"}, ZeroWidthCase{"ZeroWidthJoiner", "\xE2\x80\x8D"},
+                      ZeroWidthCase{"RightToLeftMark", "\xE2\x80\x8F"},
+                      ZeroWidthCase{"PopDirectionalFormatting", "\xE2\x80\xAC"},
+                      ZeroWidthCase{"SoftHyphen", "\xC2\xAD"}, ZeroWidthCase{"VariationSelector", "\xEF\xB8\x8F"},
+                      ZeroWidthCase{"ControlCharacter", "\x01"}),
+    [](const ::testing::TestParamInfo<ZeroWidthCase>& info) { return std::string(info.param.name); });
 
 // Shaped Arabic: lam-alef ligature, then the U+FEFF placeholder the shaping leaves, then a lam.
 TEST_F(TextLayoutTest, ShapedArabicSkipsThePlaceholder) {
-    const TextLayoutResult withPlaceholder = layout.Layout("\xEF\xBB\xBB\xEF\xBB\xBF\xEF\xBB\x9F", 0, 0, Style(32), quads);
+    const TextLayoutResult withPlaceholder =
+        layout.Layout("\xEF\xBB\xBB\xEF\xBB\xBF\xEF\xBB\x9F", 0, 0, Style(32), quads);
     EXPECT_EQ(quads.size(), 2u);
     std::vector<GlyphQuad> without;
     const TextLayoutResult plain = layout.Layout("\xEF\xBB\xBB\xEF\xBB\x9F", 0, 0, Style(32), without);
@@ -156,7 +157,8 @@ TEST_F(TextLayoutTest, WrapsAtSpacesNotInsideWords) {
 
 TEST_F(TextLayoutTest, OverlongWordAndChineseAreCutToFit) {
     const float boxWidth = 120.0f;
-    for (const char* text : {"WWWWWWWWWWWWWWWW", "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"
+    for (const char* text : {"WWWWWWWWWWWWWWWW",
+                             "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"
                              "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87"}) {
         const TextLayoutResult result = layout.Layout(text, boxWidth, 0, Style(30), quads);
         EXPECT_GT(result.lineCount, 1) << text;
@@ -211,7 +213,8 @@ TEST_F(TextLayoutTest, KerningTightensPairsInFacesThatHaveIt) {
     GlyphAtlas dejaVuAtlas(dejaVu, 256);
     TextLayout dejaVuLayout(dejaVu, dejaVuAtlas);
     const float pair = dejaVuLayout.Measure("AV", 0, 0, Style(40)).width;
-    const float apart = dejaVuLayout.Measure("A V", 0, 0, Style(40)).width - dejaVuLayout.Measure(" ", 0, 0, Style(40)).width;
+    const float apart =
+        dejaVuLayout.Measure("A V", 0, 0, Style(40)).width - dejaVuLayout.Measure(" ", 0, 0, Style(40)).width;
     EXPECT_LT(pair, apart - 1.0f);
 }
 
@@ -231,7 +234,8 @@ TEST_F(TextLayoutTest, MixedScriptsDrawEveryVisibleGlyph) {
 // Quads grouped into lines, top line first; lines are far apart (big line spacing), so marks
 // above and below a letter stay with its line.
 std::vector<std::vector<GlyphQuad>> LinesOf(std::vector<GlyphQuad> quads, float gap) {
-    std::sort(quads.begin(), quads.end(), [](const GlyphQuad& a, const GlyphQuad& b) { return a.y0 + a.y1 < b.y0 + b.y1; });
+    std::sort(quads.begin(), quads.end(),
+              [](const GlyphQuad& a, const GlyphQuad& b) { return a.y0 + a.y1 < b.y0 + b.y1; });
     std::vector<std::vector<GlyphQuad>> lines;
     float last = -1e9f;
     for (const GlyphQuad& q : quads) {
@@ -290,18 +294,18 @@ TEST_P(TextLayoutShaping, PlacesGlyphsInVisualOrder) {
     EXPECT_EQ(ClustersLeftToRight(quads), GetParam().clustersLeftToRight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, TextLayoutShaping,
-    ::testing::Values(
-        // seen, lam-alef ligature (one glyph for two letters), meem, drawn right to left.
-        ShapingCase{"ArabicJoinsWithALamAlefLigature", "سلام", {3, 1, 0}},
-        // A number keeps its own order inside a right-to-left line.
-        ShapingCase{"NumberInHebrew", "שלב 12", {4, 5, 2, 1, 0}},
-        ShapingCase{"HebrewInsideLatin", "Go שלב!", {0, 1, 5, 4, 3, 6}},
-        // ka, virama, ssa: one conjunct glyph.
-        ShapingCase{"DevanagariConjunct", "क्ष", {0}},
-        ShapingCase{"Latin", "Hi!", {0, 1, 2}}),
-    [](const ::testing::TestParamInfo<ShapingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, TextLayoutShaping,
+                         ::testing::Values(
+                             // seen, lam-alef ligature (one glyph for two letters), meem, drawn right to left.
+                             ShapingCase{"ArabicJoinsWithALamAlefLigature", "سلام", {3, 1, 0}},
+                             // A number keeps its own order inside a right-to-left line.
+                             ShapingCase{"NumberInHebrew", "שלב 12", {4, 5, 2, 1, 0}},
+                             ShapingCase{"HebrewInsideLatin", "Go שלב!", {0, 1, 5, 4, 3, 6}},
+                             // ka, virama, ssa: one conjunct glyph.
+                             ShapingCase{"DevanagariConjunct", "क्ष", {0}}, ShapingCase{"Latin", "Hi!", {0, 1, 2}}),
+                         [](const ::testing::TestParamInfo<ShapingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Thai is written without spaces: lines start where libthai's dictionary finds a word.
 TEST_F(TextLayoutTest, ThaiWrapsBetweenWords) {
@@ -394,8 +398,9 @@ TEST_F(TextLayoutTest, ARightToLeftLineIsCutOnItsLeft) {
 }
 
 TEST_F(TextLayoutTest, WarmLayoutAllocatesNothing) {
-    const char* text = "Level 12 \xD0\x96 لا \xD7\x90 \xE4\xB8\xAD\xE6\x96\x87 ภาษาไทย हिंदी\n"
-                       "Hold to smash the rings and drive the ball down";
+    const char* text =
+        "Level 12 \xD0\x96 لا \xD7\x90 \xE4\xB8\xAD\xE6\x96\x87 ภาษาไทย हिंदी\n"
+        "Hold to smash the rings and drive the ball down";
     TextStyle style = Style(36, TextAlignH::Center, TextAlignV::Middle);
     style.minFontSize = 12;
     layout.Layout(text, 260, 120, style, quads);

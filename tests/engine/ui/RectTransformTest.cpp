@@ -65,7 +65,7 @@ TEST_F(RectTransformTest, ScaleFactorMatchesWidthHeightOrABlendInLogSpace) {
         int width, height;
         float match, expected;
     } cases[] = {
-        {1080, 1920, 0.0f, 1.0f}, {540, 960, 1.0f, 0.5f}, {1080, 2400, 0.0f, 1.0f},
+        {1080, 1920, 0.0f, 1.0f},  {540, 960, 1.0f, 0.5f},         {1080, 2400, 0.0f, 1.0f},
         {1080, 2400, 1.0f, 1.25f}, {540, 1920, 0.5f, 0.70710678f},
     };
     Canvas* canvas = uitest::MakeCanvas();

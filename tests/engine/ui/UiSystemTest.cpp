@@ -113,8 +113,8 @@ TEST_F(UiSystemTest, PreserveAspectAndSlicedSpritesKeepTheirProportions) {
     ui.Build();
     EXPECT_EQ(Bounds(), (Rect{200, 250, 200, 100})) << "2:1 sprite centred in a square";
 
-    auto framed = std::make_shared<Sprite>(texture, SpriteRect{0, 0, 40, 20}, glm::vec2(0.5f), 100.0f,
-                                           glm::vec4(10, 5, 10, 5));
+    auto framed =
+        std::make_shared<Sprite>(texture, SpriteRect{0, 0, 40, 20}, glm::vec2(0.5f), 100.0f, glm::vec4(10, 5, 10, 5));
     image->SetPreserveAspect(false);
     image->SetSprite(framed);
     image->SetType(Image::Type::Sliced);

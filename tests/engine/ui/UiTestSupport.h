@@ -34,8 +34,8 @@ inline engine::RectTransform* MakeRect(const std::string& name, engine::GameObje
     return rt;
 }
 
-inline engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, glm::vec2 center,
-                                  glm::vec2 size, int* clicks) {
+inline engine::Button* MakeButton(const std::string& name, engine::GameObject* parent, glm::vec2 center, glm::vec2 size,
+                                  int* clicks) {
     engine::RectTransform* rt = MakeRect(name, parent, center, size);
     rt->gameObject()->AddComponent<engine::Image>();
     engine::Button* button = rt->gameObject()->AddComponent<engine::Button>();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/backend/desktop/CurlLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/backend/desktop/CurlLibrary.h"
 #include "engine/web/LocalHttpServer.h"
 #include "engine/web/MainThreadQueue.h"
 #include "engine/web/WebRequest.h"

@@ -50,7 +50,9 @@ public:
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
     int port() const { return boundPort; }
-    std::string Url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(boundPort) + path; }
+    std::string Url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(boundPort) + path;
+    }
     std::vector<std::string> Requests() {
         std::lock_guard lock(mutex);
         return received;
@@ -85,8 +87,9 @@ private:
                 held.push_back(client);
                 continue;
             }
-            const std::string answer = "HTTP/1.1 " + std::to_string(status) + " Test\r\nContent-Length: " +
-                                       std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            const std::string answer = "HTTP/1.1 " + std::to_string(status) +
+                                       " Test\r\nContent-Length: " + std::to_string(body.size()) +
+                                       "\r\nConnection: close\r\n\r\n" + body;
             send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
             close(client);
         }

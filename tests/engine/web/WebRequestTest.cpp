@@ -3,9 +3,9 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
+#include "engine/web/LocalHttpServer.h"
 #include "engine/web/MainThreadQueue.h"
 #include "engine/web/WebRequest.h"
-#include "engine/web/LocalHttpServer.h"
 
 using namespace engine;
 using webtest::LocalHttpServer;

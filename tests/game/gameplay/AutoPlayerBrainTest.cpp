@@ -29,7 +29,8 @@ Ring Closed() { return {{{0.0f, 360.0f}}}; }
 // reached. The grace rule is left out: the bot must never need it.
 class BotOnTower {
 public:
-    BotOnTower(std::vector<Ring> ringsFromTop, float turnDegPerSec) : rings(std::move(ringsFromTop)), turn(turnDegPerSec) {}
+    BotOnTower(std::vector<Ring> ringsFromTop, float turnDegPerSec)
+        : rings(std::move(ringsFromTop)), turn(turnDegPerSec) {}
 
     // Runs frames until the win, a death or maxFrames.
     void Run(long long maxFrames) {
@@ -139,13 +140,14 @@ TEST(AutoPlayerBrainTest, ClearanceIsTheDistanceFromTheProbeToTheNearestObstacle
     const Case cases[] = {
         {Clear(), 0.0f, 180.0f - HALF},
         {{{{10.0f, 50.0f}}}, 0.0f, 10.0f - HALF},
-        {{{{10.0f, 50.0f}}}, 300.0f, 10.0f - HALF},    // now 310..350: ten degrees short of the ball
-        {{{{10.0f, 50.0f}}}, -20.0f, -10.0f - HALF},   // over the ball, ten degrees deep
-        {{{{350.0f, 10.0f}}}, 0.0f, -10.0f - HALF},    // an arc written across zero
+        {{{{10.0f, 50.0f}}}, 300.0f, 10.0f - HALF},   // now 310..350: ten degrees short of the ball
+        {{{{10.0f, 50.0f}}}, -20.0f, -10.0f - HALF},  // over the ball, ten degrees deep
+        {{{{350.0f, 10.0f}}}, 0.0f, -10.0f - HALF},   // an arc written across zero
         {{{{20.0f, 40.0f}, {300.0f, 345.0f}}}, 0.0f, 15.0f - HALF},
-        {{{{0.0f, 10.0f}}}, 0.0f, -HALF},              // starting right at the ball
+        {{{{0.0f, 10.0f}}}, 0.0f, -HALF},  // starting right at the ball
     };
-    for (const Case& c : cases) EXPECT_NEAR(AutoPlayerBrain::Clearance(c.ring, c.turnDeg), c.clearance, 1e-3f) << c.turnDeg;
+    for (const Case& c : cases)
+        EXPECT_NEAR(AutoPlayerBrain::Clearance(c.ring, c.turnDeg), c.clearance, 1e-3f) << c.turnDeg;
     EXPECT_LT(AutoPlayerBrain::Clearance(Closed(), 123.0f), 0.0f);
 }
 

@@ -46,10 +46,10 @@ TEST_F(CameraFollowTest, ShareOfTheGapClosedPerStepIsStepTimesSpeedClampedToOne)
         float expectedY;  // from 22 towards a goal of 12
     };
     const Case cases[] = {
-        {0.02f, 21.0f},   // 10 % of the gap
-        {0.1f, 17.0f},    // half
-        {0.2f, 12.0f},    // the whole gap at once
-        {0.5f, 12.0f},    // clamped: never past the goal
+        {0.02f, 21.0f},  // 10 % of the gap
+        {0.1f, 17.0f},   // half
+        {0.2f, 12.0f},   // the whole gap at once
+        {0.5f, 12.0f},   // clamped: never past the goal
     };
     for (const Case& c : cases) {
         PlaceBall(20.0f);

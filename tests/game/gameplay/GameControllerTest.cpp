@@ -57,7 +57,7 @@ struct RateCase {
 };
 
 TEST_F(GameControllerTest, TheRatePanelShowsOnEveryFifthLevelFromTheSecondUntilRated) {
-    const RateCase cases[] = {{0, 0, false}, {1, 0, false}, {5, 0, true}, {7, 0, false},
+    const RateCase cases[] = {{0, 0, false}, {1, 0, false},  {5, 0, true}, {7, 0, false},
                               {10, 0, true}, {10, 1, false}, {25, 0, true}};
     for (const RateCase& c : cases) {
         PlayerPrefs::SetInt("lastLevel", c.lastLevel);
@@ -91,7 +91,8 @@ TEST_F(GameControllerTest, LinksOpenTheirAddressesAndShareCopiesToTheClipboard) 
     flow->_onClickAppIns();
     flow->_onClickFbShare();
     flow->_onClickUpdate();
-    EXPECT_EQ(opened, (std::vector<std::string>{flow->TOCURL, flow->PPURL, flow->AppInstall, flow->FBShare, flow->RateUs}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{flow->TOCURL, flow->PPURL, flow->AppInstall, flow->FBShare, flow->RateUs}));
 
     LogCapture log;
     flow->TOCURL = "file:///etc/passwd";

@@ -44,10 +44,9 @@ inline std::string RegisterRing(int parts) {
         auto* platform = ring->AddComponent<game::Platform>();
         for (int j = 0; j < parts; ++j) {
             GameObject* part = GameObject::Create("Part" + std::to_string(j), ring->transform());
-            part->AddComponent<AnnularSectorCollider>(game::RingLayout::INNER_RADIUS, game::RingLayout::OUTER_RADIUS,
-                                                      game::RingLayout::RING_THICKNESS,
-                                                      game::RingLayout::PartStartDeg(j, parts),
-                                                      game::RingLayout::PartSpanDeg(parts));
+            part->AddComponent<AnnularSectorCollider>(
+                game::RingLayout::INNER_RADIUS, game::RingLayout::OUTER_RADIUS, game::RingLayout::RING_THICKNESS,
+                game::RingLayout::PartStartDeg(j, parts), game::RingLayout::PartSpanDeg(parts));
             part->AddComponent<MeshRenderer>(nullptr, TemplateMaterial());
             platform->platformParts.emplace_back(part->transform());
         }

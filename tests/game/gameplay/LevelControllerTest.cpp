@@ -2,13 +2,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Transform.h"
+#include "GameplayFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Platform.h"
-#include "GameplayFixture.h"
 
 using namespace engine;
 using namespace game;

@@ -17,7 +17,8 @@ using game::LevelDatabase;
 
 // A small valid file the bad-file cases below each break in one place.
 std::string File(const std::string& types, const std::string& presets, const std::string& levels) {
-    return "{\"levelPlatformTypes\": " + types + ", \"levelColorPresets\": " + presets + ", \"levels\": " + levels + "}";
+    return "{\"levelPlatformTypes\": " + types + ", \"levelColorPresets\": " + presets + ", \"levels\": " + levels +
+           "}";
 }
 const std::string TYPES =
     R"([{"name": "Ring8", "elementsAmount": 8, "ringTemplate": "Ring8"},
@@ -155,39 +156,47 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SyntaxError", "{\"levels\": [",
                 "LevelDatabase: levels.json: malformed file (JSON syntax error at byte 13); using the built-in level",
                 ExpectBuiltIn},
-        BadFile{"Empty", "", "LevelDatabase: levels.json: malformed file (JSON syntax error at byte 1); using the built-in level",
+        BadFile{"Empty", "",
+                "LevelDatabase: levels.json: malformed file (JSON syntax error at byte 1); using the built-in level",
                 ExpectBuiltIn},
         BadFile{"NumberTooLarge", "{\"levels\": [1e400]}",
-                "LevelDatabase: levels.json: malformed file (a number too large); using the built-in level", ExpectBuiltIn},
+                "LevelDatabase: levels.json: malformed file (a number too large); using the built-in level",
+                ExpectBuiltIn},
         BadFile{"NotAnObject", "[1, 2]",
-                "LevelDatabase: levels.json: malformed file (not a JSON object); using the built-in level", ExpectBuiltIn},
-        BadFile{"NoLevels", File(TYPES, PRESETS, "[]"),
-                "LevelDatabase: levels.json: malformed file ('levels' must be a non-empty array); using the built-in level",
+                "LevelDatabase: levels.json: malformed file (not a JSON object); using the built-in level",
                 ExpectBuiltIn},
-        BadFile{"NoRingTypes", File("[]", PRESETS, LEVELS),
-                "LevelDatabase: levels.json: malformed file ('levelPlatformTypes' must be a non-empty array); using the "
-                "built-in level",
-                ExpectBuiltIn},
-        BadFile{"ZeroParts", File(R"([{"name": "Ring0", "elementsAmount": 0, "ringTemplate": "Ring8"}])", PRESETS, LEVELS),
-                "LevelDatabase: levels.json: malformed file (ring type 0: 'elementsAmount' must be a whole number from 1 "
-                "to 64); using the built-in level",
-                ExpectBuiltIn},
-        BadFile{"NoTemplate", File(R"([{"name": "Ring8", "elementsAmount": 8}])", PRESETS, LEVELS),
-                "LevelDatabase: levels.json: malformed file (ring type 0: 'ringTemplate' must name a template); using the "
-                "built-in level",
-                ExpectBuiltIn},
-        BadFile{"TypeIdOutsideTheList",
-                File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 0, "levelPlatformsData": ["0"]},
+        BadFile{
+            "NoLevels", File(TYPES, PRESETS, "[]"),
+            "LevelDatabase: levels.json: malformed file ('levels' must be a non-empty array); using the built-in level",
+            ExpectBuiltIn},
+        BadFile{
+            "NoRingTypes", File("[]", PRESETS, LEVELS),
+            "LevelDatabase: levels.json: malformed file ('levelPlatformTypes' must be a non-empty array); using the "
+            "built-in level",
+            ExpectBuiltIn},
+        BadFile{
+            "ZeroParts", File(R"([{"name": "Ring0", "elementsAmount": 0, "ringTemplate": "Ring8"}])", PRESETS, LEVELS),
+            "LevelDatabase: levels.json: malformed file (ring type 0: 'elementsAmount' must be a whole number from 1 "
+            "to 64); using the built-in level",
+            ExpectBuiltIn},
+        BadFile{
+            "NoTemplate", File(R"([{"name": "Ring8", "elementsAmount": 8}])", PRESETS, LEVELS),
+            "LevelDatabase: levels.json: malformed file (ring type 0: 'ringTemplate' must name a template); using the "
+            "built-in level",
+            ExpectBuiltIn},
+        BadFile{
+            "TypeIdOutsideTheList", File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 0, "levelPlatformsData": ["0"]},
                                          {"levelPlatformTypeID": 3, "levelPlatformsData": ["00000001"]}])"),
-                "LevelDatabase: levels.json: level 2: ring type 3 is not one of the 3 ring types; using type 0",
-                [](const LevelDatabase& db) {
-                    EXPECT_EQ(db.levels[1].levelPlatformTypeID, 0);
-                    EXPECT_EQ(db.levels[1].levelPlatformsData[0].data, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 1}));
-                }},
+            "LevelDatabase: levels.json: level 2: ring type 3 is not one of the 3 ring types; using type 0",
+            [](const LevelDatabase& db) {
+                EXPECT_EQ(db.levels[1].levelPlatformTypeID, 0);
+                EXPECT_EQ(db.levels[1].levelPlatformsData[0].data, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 1}));
+            }},
         BadFile{"NegativeTypeId", File(TYPES, PRESETS, R"([{"levelPlatformTypeID": -1, "levelPlatformsData": ["0"]}])"),
                 "LevelDatabase: levels.json: level 1: ring type -1 is not one of the 3 ring types; using type 0",
                 [](const LevelDatabase& db) { EXPECT_EQ(db.levels[0].levelPlatformTypeID, 0); }},
-        BadFile{"TypeIdNotANumber", File(TYPES, PRESETS, R"([{"levelPlatformTypeID": "2", "levelPlatformsData": ["0"]}])"),
+        BadFile{"TypeIdNotANumber",
+                File(TYPES, PRESETS, R"([{"levelPlatformTypeID": "2", "levelPlatformsData": ["0"]}])"),
                 "LevelDatabase: levels.json: level 1: ring type id \"2\" is not a whole number; using type 0",
                 [](const LevelDatabase& db) { EXPECT_EQ(db.levels[0].levelPlatformTypeID, 0); }},
         BadFile{"EmptyPresetList", File(TYPES, "[]", LEVELS),
@@ -196,20 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(db.levelColorPresets.size(), 1u);
                     EXPECT_EQ(db.levels.size(), 2u);
                 }},
-        BadFile{"TooManyBytes",
-                File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 2, "levelPlatformsData":
+        BadFile{"TooManyBytes", File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 2, "levelPlatformsData":
                                            ["000000000000", "000000000000", "000000000000", "1000000000011"]}])"),
                 "LevelDatabase: levels.json: level 1 ring 3: 13 bytes but ring type 'Ring12' has 12 parts",
                 [](const LevelDatabase& db) {
                     EXPECT_EQ(db.levels[0].levelPlatformsData[3].data,
                               (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
                 }},
-        BadFile{"BadRingCharacter", File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 0, "levelPlatformsData": ["0", "01x1"]}])"),
+        BadFile{"BadRingCharacter",
+                File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 0, "levelPlatformsData": ["0", "01x1"]}])"),
                 "LevelDatabase: levels.json: level 1 ring 1: bad ring data \"01x1\"; using breakable parts",
                 [](const LevelDatabase& db) {
                     EXPECT_EQ(db.levels[0].levelPlatformsData[1].data, std::vector<std::uint8_t>(8, 0));
                 }},
-        BadFile{"ByteAbove255", File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 0, "levelPlatformsData": [[0, 256]]}])"),
+        BadFile{"ByteAbove255",
+                File(TYPES, PRESETS, R"([{"levelPlatformTypeID": 0, "levelPlatformsData": [[0, 256]]}])"),
                 "LevelDatabase: levels.json: level 1 ring 0: bad ring data [0,256]; using breakable parts",
                 [](const LevelDatabase& db) {
                     EXPECT_EQ(db.levels[0].levelPlatformsData[0].data, std::vector<std::uint8_t>(8, 0));
@@ -220,8 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(db.levels[0].levelPlatformsData.size(), 20u);
                     EXPECT_EQ(db.levels[0].levelPlatformsData[0].data, std::vector<std::uint8_t>(10, 0));
                 }},
-        BadFile{"BadColour",
-                File(TYPES, R"([{"startColor": "#GG0000", "endColor": "#00FF00"}])", LEVELS),
+        BadFile{"BadColour", File(TYPES, R"([{"startColor": "#GG0000", "endColor": "#00FF00"}])", LEVELS),
                 "LevelDatabase: levels.json: colour preset 0: bad startColor \"#GG0000\"; using white",
                 [](const LevelDatabase& db) {
                     EXPECT_EQ(db.levelColorPresets[0]->startColor, engine::Color::White());
@@ -235,8 +244,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelDatabaseTest, AnUnreadableAssetGivesTheBuiltInDatabase) {
     LogCapture log;
     LevelDatabase db = LevelDatabase::LoadFromAsset("Resources/NoSuchLevels.json");
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"LevelDatabase: Resources/NoSuchLevels.json: not found; using the built-in level"});
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        std::vector<std::string>{"LevelDatabase: Resources/NoSuchLevels.json: not found; using the built-in level"});
     ExpectBuiltIn(db);
 }
 

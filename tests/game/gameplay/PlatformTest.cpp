@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "GameplayFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -9,7 +10,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/gameplay/Platform.h"
-#include "GameplayFixture.h"
 #include "tween/Tweens.h"
 
 using namespace engine;
@@ -60,10 +60,14 @@ TEST_F(PlatformTest, BytesOnAFreshRingSetMaterialColourAndTag) {
         const char* tag;
     };
     const Expected cases[] = {
-        {0, defaultMaterial, true, "Untagged"},          {1, obstacleMaterial, false, "Obstacle"},
-        {2, gameplaytest::TemplateMaterial(), false, "Untagged"}, {3, gameplaytest::TemplateMaterial(), false, "Untagged"},
-        {4, defaultMaterial, true, "Untagged"},          {5, obstacleMaterial, false, "Obstacle"},
-        {6, gameplaytest::TemplateMaterial(), false, "Untagged"}, {7, gameplaytest::TemplateMaterial(), false, "Untagged"},
+        {0, defaultMaterial, true, "Untagged"},
+        {1, obstacleMaterial, false, "Obstacle"},
+        {2, gameplaytest::TemplateMaterial(), false, "Untagged"},
+        {3, gameplaytest::TemplateMaterial(), false, "Untagged"},
+        {4, defaultMaterial, true, "Untagged"},
+        {5, obstacleMaterial, false, "Obstacle"},
+        {6, gameplaytest::TemplateMaterial(), false, "Untagged"},
+        {7, gameplaytest::TemplateMaterial(), false, "Untagged"},
     };
     for (const Expected& e : cases) {
         SCOPED_TRACE(e.part);

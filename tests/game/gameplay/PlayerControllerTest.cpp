@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "GameplayFixture.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -20,7 +21,6 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/persistence/ProjectData.h"
 #include "game/services/AudioController.h"
-#include "GameplayFixture.h"
 
 using namespace engine;
 using namespace game;

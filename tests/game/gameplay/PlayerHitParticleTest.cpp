@@ -95,7 +95,8 @@ protected:
 
     static int ActiveSplashes(const PlayerHitParticle& hits) {
         int active = 0;
-        for (const auto& splash : hits.hitParticlePool->pooledComponents) active += splash->gameObject()->activeSelf() ? 1 : 0;
+        for (const auto& splash : hits.hitParticlePool->pooledComponents)
+            active += splash->gameObject()->activeSelf() ? 1 : 0;
         return active;
     }
 

@@ -37,10 +37,8 @@ TEST(RingLayoutTest, TheProbeTouchesNeighbouringPartsNearABoundary) {
     };
     // Ring of 12 parts, 30 degrees each.
     const Case cases[] = {
-        {15.0f, 0, true},   {15.0f, 1, false},  {15.0f, 11, false},
-        {27.0f, 1, true},   {36.0f, 0, false},  {35.0f, 0, true},
-        {2.0f, 11, true},   {358.0f, 0, true},  {352.0f, 0, false},
-        {0.0f, 11, true},   {0.0f, 1, false},
+        {15.0f, 0, true}, {15.0f, 1, false}, {15.0f, 11, false}, {27.0f, 1, true}, {36.0f, 0, false}, {35.0f, 0, true},
+        {2.0f, 11, true}, {358.0f, 0, true}, {352.0f, 0, false}, {0.0f, 11, true}, {0.0f, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RingLayout::ProbeTouchesPart(c.azimuth, w, c.part, 12), c.touches) << c.azimuth << " part " << c.part;

@@ -20,8 +20,7 @@ struct FirstRunCase {
     std::vector<std::string> expectedWarnings;
 };
 
-class AutoLanguageInitializerTest : public LocalizationFixture,
-                                    public ::testing::WithParamInterface<FirstRunCase> {};
+class AutoLanguageInitializerTest : public LocalizationFixture, public ::testing::WithParamInterface<FirstRunCase> {};
 
 }  // namespace
 
@@ -41,32 +40,87 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, AutoLanguageInitializerTest,
     ::testing::Values(
         FirstRunCase{"Chinese", {"en", "zh-cn"}, SystemLanguage::Chinese, "zh-cn", 1, {"Matched locale: zh-cn"}, {}},
-        FirstRunCase{"ChineseSimplified", {"en", "zh-cn"}, SystemLanguage::ChineseSimplified, "zh-cn", 1,
-                     {"Matched locale: zh-cn"}, {}},
-        FirstRunCase{"ChineseTraditional", {"en", "zh-cn"}, SystemLanguage::ChineseTraditional, "zh-cn", 1,
-                     {"Matched locale: zh-cn"}, {}},
-        FirstRunCase{"UpperCaseChineseCode", {"en", "ZH-TW"}, SystemLanguage::ChineseTraditional, "ZH-TW", 1,
-                     {"Matched locale: zh-tw"}, {}},
+        FirstRunCase{"ChineseSimplified",
+                     {"en", "zh-cn"},
+                     SystemLanguage::ChineseSimplified,
+                     "zh-cn",
+                     1,
+                     {"Matched locale: zh-cn"},
+                     {}},
+        FirstRunCase{"ChineseTraditional",
+                     {"en", "zh-cn"},
+                     SystemLanguage::ChineseTraditional,
+                     "zh-cn",
+                     1,
+                     {"Matched locale: zh-cn"},
+                     {}},
+        FirstRunCase{"UpperCaseChineseCode",
+                     {"en", "ZH-TW"},
+                     SystemLanguage::ChineseTraditional,
+                     "ZH-TW",
+                     1,
+                     {"Matched locale: zh-tw"},
+                     {}},
         // French has a row ("fr"), so the French locale is found by its language part.
         FirstRunCase{"FrenchByItsRow", {"en", "fr"}, SystemLanguage::French, "fr", 1, {"Matched locale: fr"}, {}},
-        FirstRunCase{"RegionalCodeByLanguagePart", {"en", "ES-mx"}, SystemLanguage::Spanish, "ES-mx", 1,
-                     {"Matched locale: es-mx"}, {}},
+        FirstRunCase{"RegionalCodeByLanguagePart",
+                     {"en", "ES-mx"},
+                     SystemLanguage::Spanish,
+                     "ES-mx",
+                     1,
+                     {"Matched locale: es-mx"},
+                     {}},
         // Greek has a row ("el") but no locale; SerboCroatian and Unknown have no row.
-        FirstRunCase{"RowWithoutLocale", {"en", "fr"}, SystemLanguage::Greek, "en", 0, {},
+        FirstRunCase{"RowWithoutLocale",
+                     {"en", "fr"},
+                     SystemLanguage::Greek,
+                     "en",
+                     0,
+                     {},
                      {"No device language match. Defaulted to English."}},
-        FirstRunCase{"NoRow", {"en", "sr", "hr"}, SystemLanguage::SerboCroatian, "en", 0, {},
+        FirstRunCase{"NoRow",
+                     {"en", "sr", "hr"},
+                     SystemLanguage::SerboCroatian,
+                     "en",
+                     0,
+                     {},
                      {"No device language match. Defaulted to English."}},
-        FirstRunCase{"Unknown", {"en", "fr"}, SystemLanguage::Unknown, "en", 0, {},
+        FirstRunCase{"Unknown",
+                     {"en", "fr"},
+                     SystemLanguage::Unknown,
+                     "en",
+                     0,
+                     {},
                      {"No device language match. Defaulted to English."}},
         // Only the language part counts: "pt" of the row "pt-br" is not a prefix test on "pl".
-        FirstRunCase{"LanguagePartComparedWhole", {"en", "ptx", "pt-pt"}, SystemLanguage::Portuguese, "pt-pt", 2,
-                     {"Matched locale: pt-pt"}, {}},
+        FirstRunCase{"LanguagePartComparedWhole",
+                     {"en", "ptx", "pt-pt"},
+                     SystemLanguage::Portuguese,
+                     "pt-pt",
+                     2,
+                     {"Matched locale: pt-pt"},
+                     {}},
         // The code contains the whole lower-cased language name.
-        FirstRunCase{"CodeContainsTheName", {"fr", "English-GB"}, SystemLanguage::English, "English-GB", 1,
-                     {"Matched locale: english-gb"}, {}},
-        FirstRunCase{"EnglishFoundLowerCased", {"de", "EN-us"}, SystemLanguage::Japanese, "EN-us", 1, {},
+        FirstRunCase{"CodeContainsTheName",
+                     {"fr", "English-GB"},
+                     SystemLanguage::English,
+                     "English-GB",
+                     1,
+                     {"Matched locale: english-gb"},
+                     {}},
+        FirstRunCase{"EnglishFoundLowerCased",
+                     {"de", "EN-us"},
+                     SystemLanguage::Japanese,
+                     "EN-us",
+                     1,
+                     {},
                      {"No device language match. Defaulted to English."}},
-        FirstRunCase{"NoMatchAndNoEnglish", {"de", "fr"}, SystemLanguage::Japanese, "(none)", std::nullopt, {},
+        FirstRunCase{"NoMatchAndNoEnglish",
+                     {"de", "fr"},
+                     SystemLanguage::Japanese,
+                     "(none)",
+                     std::nullopt,
+                     {},
                      {"No valid locale found."}},
         FirstRunCase{"EmptyList", {}, SystemLanguage::English, "(none)", std::nullopt, {}, {"No valid locale found."}}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -100,8 +154,9 @@ TEST_F(LocalizationFixture, AutoLanguageInitializerTreatsASavedIndexOutsideTheLi
 namespace {
 
 // The shipped locales in their saved order.
-const std::vector<std::string> SHIPPED = {"en", "fr", "de", "es", "pt-br", "it", "ru", "tr", "nb-no", "zh-cn", "ar", "fa",
-                                          "he", "ur", "ja", "ko", "hi", "th", "vi", "id", "pl", "uk", "nl", "sv"};
+const std::vector<std::string> SHIPPED = {"en",    "fr",    "de", "es", "pt-br", "it", "ru", "tr",
+                                          "nb-no", "zh-cn", "ar", "fa", "he",    "ur", "ja", "ko",
+                                          "hi",    "th",    "vi", "id", "pl",    "uk", "nl", "sv"};
 
 struct ShippedCase {
     SystemLanguage device;

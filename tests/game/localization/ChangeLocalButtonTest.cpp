@@ -60,8 +60,9 @@ TEST_F(ChangeLocalButtonTest, ANorwegianDeviceIsToldAndGetsEnglish) {
     Device(SystemLanguage::Norwegian);
     StartButton();
     EXPECT_EQ(SelectedCode(), "en");
-    EXPECT_EQ(Lines(LogLevel::Info), (std::vector<std::string>{"System language is Norwegian — overriding with English.",
-                                                               "Forced fallback to English."}));
+    EXPECT_EQ(Lines(LogLevel::Info),
+              (std::vector<std::string>{"System language is Norwegian — overriding with English.",
+                                        "Forced fallback to English."}));
 }
 
 TEST_F(ChangeLocalButtonTest, EnglishIsRecognisedOnlyAsStoredLetterCase) {

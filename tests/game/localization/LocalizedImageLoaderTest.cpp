@@ -33,12 +33,25 @@ protected:
 }  // namespace
 
 TEST(LocalizedImageLoaderTable, MapsDeviceLanguageNamesToCodes) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"arabic", "ar"},         {"chinese", "zh-cn"},  {"norwegian", "nb-no"},     {"portuguese", "pt-br"},
-        {"serbian", "sr-latn-rs"}, {"hindi", "hi-in"},   {"bengali", "bn-bd"},       {"farsi", "fa"},
-        {"urdu", "ur"},           {"zulu", "zu"},        {"hebrew", "he"},           {"turkish", "tr"},
-        {"chinesesimplified", "en"}, {"chinesetraditional", "en"}, {"serbocroatian", "en"},
-        {"Arabic", "en"},         {"", "en"},            {"unknown", "en"},          {"english", "en"}};
+    const std::pair<const char*, const char*> cases[] = {{"arabic", "ar"},
+                                                         {"chinese", "zh-cn"},
+                                                         {"norwegian", "nb-no"},
+                                                         {"portuguese", "pt-br"},
+                                                         {"serbian", "sr-latn-rs"},
+                                                         {"hindi", "hi-in"},
+                                                         {"bengali", "bn-bd"},
+                                                         {"farsi", "fa"},
+                                                         {"urdu", "ur"},
+                                                         {"zulu", "zu"},
+                                                         {"hebrew", "he"},
+                                                         {"turkish", "tr"},
+                                                         {"chinesesimplified", "en"},
+                                                         {"chinesetraditional", "en"},
+                                                         {"serbocroatian", "en"},
+                                                         {"Arabic", "en"},
+                                                         {"", "en"},
+                                                         {"unknown", "en"},
+                                                         {"english", "en"}};
     for (const auto& [name, code] : cases)
         EXPECT_EQ(LocalizedImageLoader::MatchSystemLanguageToLocaleCode(name), code) << name;
 }
@@ -47,15 +60,15 @@ TEST_F(LocalizedImageLoaderTest, ASavedCodeInCapitalsFindsTheLowerCaseEntry) {
     PlayerPrefs::SetString("selectedLocaleCode", "PT-BR");
     Device(SystemLanguage::French);
     EXPECT_EQ(ShownAfterStart({{"fr", Picture("fr")}, {"pt-br", Picture("pt-br")}}), "pt-br");
-    EXPECT_EQ(Lines(LogLevel::Info), (std::vector<std::string>{"Using saved locale code from Memorin.",
-                                                               "Locale code selected: pt-br"}));
+    EXPECT_EQ(Lines(LogLevel::Info),
+              (std::vector<std::string>{"Using saved locale code from Memorin.", "Locale code selected: pt-br"}));
 }
 
 TEST_F(LocalizedImageLoaderTest, WithoutASavedCodeTheDeviceLanguageDecides) {
     Device(SystemLanguage::Norwegian);
     EXPECT_EQ(ShownAfterStart({{"NB-NO", Picture("norsk")}}), "norsk");
-    EXPECT_EQ(Lines(LogLevel::Info), (std::vector<std::string>{"Using device language as fallback.",
-                                                               "Locale code selected: nb-no"}));
+    EXPECT_EQ(Lines(LogLevel::Info),
+              (std::vector<std::string>{"Using device language as fallback.", "Locale code selected: nb-no"}));
 }
 
 TEST_F(LocalizedImageLoaderTest, NoFittingEntryShowsTheDefault) {

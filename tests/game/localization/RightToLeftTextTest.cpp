@@ -39,8 +39,8 @@ TEST(FixRTLRuntimeUITextRules, OnlyTheFourRightToLeftCodesCount) {
 }
 
 TEST_F(RightToLeftTextTest, TheLanguagePartIsTheCodeBeforeItsFirstDash) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"ar", "ar"}, {"ar-EG", "ar"}, {"zh-cn", "zh"}, {"sr-latn-rs", "sr"}, {"-x", ""}, {"HE", "HE"}};
+    const std::pair<const char*, const char*> cases[] = {{"ar", "ar"},         {"ar-EG", "ar"}, {"zh-cn", "zh"},
+                                                         {"sr-latn-rs", "sr"}, {"-x", ""},      {"HE", "HE"}};
     for (const auto& [code, language] : cases) {
         UseLocales({code});
         Select(code);

@@ -51,8 +51,8 @@ TEST_F(CoinBalanceTest, AddSaturatesAtTheIntMaximumAndNeverGoesBelowZero) {
         {2147483600, 126, INT_MAX},
         {INT_MAX, 1, INT_MAX},
         {INT_MAX - 5, 5, INT_MAX},
-        {40, -100, 40},   // a gain below zero takes nothing
-        {-30, 50, 50},    // a balance below zero in the store counts as none
+        {40, -100, 40},  // a gain below zero takes nothing
+        {-30, 50, 50},   // a balance below zero in the store counts as none
         {-2147483571, 0, 0},
     };
     for (const AddCase& c : cases) {
@@ -75,8 +75,8 @@ struct SpendCase {
 
 TEST_F(CoinBalanceTest, TrySpendTakesThePriceOnlyWhenTheBalanceHoldsIt) {
     const SpendCase cases[] = {
-        {100, 100, true, 0},  {130, 100, true, 30}, {99, 100, false, 99}, {0, 10, false, 0},
-        {-5, 10, false, 0},   {INT_MAX, INT_MAX, true, 0}, {25, -10, true, 25},  // a price below zero is free
+        {100, 100, true, 0}, {130, 100, true, 30},        {99, 100, false, 99}, {0, 10, false, 0},
+        {-5, 10, false, 0},  {INT_MAX, INT_MAX, true, 0}, {25, -10, true, 25},  // a price below zero is free
     };
     for (const SpendCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.stored) + " - " + std::to_string(c.price));

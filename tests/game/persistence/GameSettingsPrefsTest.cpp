@@ -74,8 +74,9 @@ TEST_F(GameSettingsPrefsTest, HalfVolumeSurvivesARestart) {
 
 TEST_F(GameSettingsPrefsTest, SetStoresPlainShortestDecimalText) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {1.0f, "1"},         {0.5f, "0.5"},   {0.0f, "0"},   {0.1f, "0.1"},        {0.3f, "0.3"},
-        {-0.25f, "-0.25"},   {2.0f, "2"},     {1e-7f, "0.0000001"}, {16777216.0f, "16777216"},
+        {1.0f, "1"},     {0.5f, "0.5"},        {0.0f, "0"},
+        {0.1f, "0.1"},   {0.3f, "0.3"},        {-0.25f, "-0.25"},
+        {2.0f, "2"},     {1e-7f, "0.0000001"}, {16777216.0f, "16777216"},
         {0.75f, "0.75"},
     };
     for (const auto& [value, text] : cases) {
@@ -109,7 +110,7 @@ TEST_F(GameSettingsPrefsTest, TextFormReadsBackBitForBit) {
 // What the registry loads from the text stored before its first use.
 TEST_F(GameSettingsPrefsTest, StoredTextThatIsEmptyOrUnparsableKeepsTheDefault) {
     const std::vector<std::pair<std::string, float>> cases = {
-        {"0.5", 0.5f}, {"2", 2.0f},    {"", 1.0f},     {"abc", 1.0f}, {"0.5x", 1.0f},
+        {"0.5", 0.5f},  {"2", 2.0f},   {"", 1.0f},    {"abc", 1.0f}, {"0.5x", 1.0f},
         {" 0.5", 1.0f}, {"1,5", 1.0f}, {"0,5", 1.0f}, {"-", 1.0f},
     };
     for (const auto& [text, expected] : cases) {

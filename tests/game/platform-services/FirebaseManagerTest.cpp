@@ -62,8 +62,8 @@ TEST_F(FirebaseManagerTest, AppStartedThenGameDataWithItsSixParametersInOrder) {
     EXPECT_EQ(p[1]["value"], "Unknown");
     EXPECT_EQ(p[2]["value"], 12);
     EXPECT_EQ(p[5]["value"], 340);
-    EXPECT_TRUE(std::regex_match(p[4]["value"].get<std::string>(),
-                                 std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})")))
+    EXPECT_TRUE(
+        std::regex_match(p[4]["value"].get<std::string>(), std::regex(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})")))
         << p[4]["value"];
     EXPECT_EQ(json::parse(events[1].userPropertiesJson), json({{"country", "Unknown"}}));
 
@@ -158,9 +158,8 @@ TEST_F(FirebaseManagerTest, CountryLookup) {
         std::unique_ptr<LocalHttpServer> server;
         std::string host = "http://127.0.0.1:" + std::to_string(LocalHttpServer::FreePort());
         if (c.status != 0) {
-            server = std::make_unique<LocalHttpServer>(c.status, c.body,
-                                                       c.status < 0 ? LocalHttpServer::Mode::Silent
-                                                                    : LocalHttpServer::Mode::Answer);
+            server = std::make_unique<LocalHttpServer>(
+                c.status, c.body, c.status < 0 ? LocalHttpServer::Mode::Silent : LocalHttpServer::Mode::Answer);
             host = server->Url();
         }
         settings.countryLookupEnabled = true;

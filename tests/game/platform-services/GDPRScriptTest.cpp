@@ -63,10 +63,12 @@ TEST_F(GDPRScriptTest, StartShowsThePanelForTheSavedAnswerWithoutAskingTheSdk) {
     };
     const Case cases[] = {
         {"never answered", -2, {"Initial Consent Status (Before): -1"}, {ON, ON, OFF, OFF, ON}},
-        {"denied", 0,
+        {"denied",
+         0,
          {"Initial Consent Status (Before): 0", "Retrieved Consent Status (After Reading): 0"},
          {ON, ON, OFF, OFF, ON}},
-        {"granted", 1,
+        {"granted",
+         1,
          {"Initial Consent Status (Before): 1", "Retrieved Consent Status (After Reading): 1"},
          {ON, OFF, ON, ON, OFF}},
     };

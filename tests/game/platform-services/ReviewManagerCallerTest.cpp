@@ -55,10 +55,16 @@ TEST_F(ReviewManagerCallerTest, FailuresAreErrorLinesWithTheCodeName) {
         int launches;
     };
     const Case cases[] = {
-        {"request", sdk::ReviewErrorCode::ErrorPlayStoreNotFound, sdk::ReviewErrorCode::NoError,
-         {"Review Request Failed: ErrorPlayStoreNotFound"}, 0},
-        {"launch", sdk::ReviewErrorCode::NoError, sdk::ReviewErrorCode::ErrorInternalError,
-         {"Review Launch Failed: ErrorInternalError"}, 1},
+        {"request",
+         sdk::ReviewErrorCode::ErrorPlayStoreNotFound,
+         sdk::ReviewErrorCode::NoError,
+         {"Review Request Failed: ErrorPlayStoreNotFound"},
+         0},
+        {"launch",
+         sdk::ReviewErrorCode::NoError,
+         sdk::ReviewErrorCode::ErrorInternalError,
+         {"Review Launch Failed: ErrorInternalError"},
+         1},
         {"none", sdk::ReviewErrorCode::NoError, sdk::ReviewErrorCode::NoError, {}, 1},
     };
     for (const Case& c : cases) {

@@ -137,8 +137,10 @@ TEST_F(SceneLoaderTest, EventsFireLastRegisteredFirstAndCallOnceGoesAfterOneRun)
 
 TEST_F(SceneLoaderTest, OpenEventsFireForDirectLoadsWhichLeaveTheCurrentSceneAlone) {
     StartUp();
-    SceneLoader::OnSceneOpened(Scenes::Game, [this] { calls.push_back("open Game"); }, false);
-    SceneLoader::OnSceneLeave(Scenes::Game, [this] { calls.push_back("leave Game"); }, false);
+    SceneLoader::OnSceneOpened(
+        Scenes::Game, [this] { calls.push_back("open Game"); }, false);
+    SceneLoader::OnSceneLeave(
+        Scenes::Game, [this] { calls.push_back("leave Game"); }, false);
     int changed = 0;
     SceneLoader::OnSceneChanged().Add([&changed] { ++changed; });
     SceneManager::LoadScene(1);

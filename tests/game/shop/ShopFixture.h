@@ -1,7 +1,7 @@
 #pragma once
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -52,7 +52,8 @@ protected:
         engine::GameObject* flow = engine::GameObject::Create("GameController");
         controller = flow->AddComponent<game::GameController>();
         controller->SetEnabled(false);  // only SpawnSelectedBall is wanted here
-        for (int skin = 0; skin < SKINS; ++skin) controller->Balls.push_back(engine::Templates::Find(BallTemplate(skin)));
+        for (int skin = 0; skin < SKINS; ++skin)
+            controller->Balls.push_back(engine::Templates::Find(BallTemplate(skin)));
         controller->SpawnSelectedBall(0);
         preview = engine::GameObject::Create("Preview")->AddComponent<engine::Image>();
         storeObject = engine::GameObject::Create("Store");

@@ -71,9 +71,9 @@ TEST_F(SettingsTogglesTest, SpritesFollowTheKeysAtStart) {
         int sound, bg, vibration;
         const char *soundSprite, *musicSprite, *vibrationSprite;
     };
-    for (const Case& c : {Case{0, 0, 0, "soundOn", "musicOn", "vibrationOn"},
-                          Case{1, 1, 1, "soundOff", "musicOff", "vibrationOff"},
-                          Case{2, 0, 7, "none", "musicOn", "none"}}) {
+    for (const Case& c :
+         {Case{0, 0, 0, "soundOn", "musicOn", "vibrationOn"}, Case{1, 1, 1, "soundOff", "musicOff", "vibrationOff"},
+          Case{2, 0, 7, "none", "musicOn", "none"}}) {
         PlayerPrefs::SetInt("Sound", c.sound);
         PlayerPrefs::SetInt("BG", c.bg);
         PlayerPrefs::SetInt("Vibration", c.vibration);

@@ -33,9 +33,8 @@ struct RoundCase {
 
 TEST(UIControllerCountUp, RoundsToTheNearestIntegerAndHalvesToTheEvenOne) {
     const RoundCase cases[] = {
-        {0.5f, 5, 2},  {0.3f, 5, 2},   {0.7f, 5, 4},  {0.1f, 5, 0}, {0.9f, 5, 4},
-        {1.0f, 5, 5},  {1.7f, 5, 5},   {-0.2f, 5, 0}, {0.5f, 0, 0}, {0.25f, 10, 2},
-        {0.35f, 10, 4}, {0.5f, -5, -2},
+        {0.5f, 5, 2}, {0.3f, 5, 2},  {0.7f, 5, 4}, {0.1f, 5, 0},   {0.9f, 5, 4},   {1.0f, 5, 5},
+        {1.7f, 5, 5}, {-0.2f, 5, 0}, {0.5f, 0, 0}, {0.25f, 10, 2}, {0.35f, 10, 4}, {0.5f, -5, -2},
     };
     for (const RoundCase& c : cases)
         EXPECT_EQ(UIController::CountUpValue(c.progress, c.value), c.shown) << c.progress << " of " << c.value;

@@ -16,8 +16,8 @@
 #include "sdk/localization/StringTable.h"
 
 using namespace engine;
-using sdk::LocalizationSettings;
 using sdk::Locale;
+using sdk::LocalizationSettings;
 
 namespace {
 
@@ -34,9 +34,7 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
-    void Write(const std::string& relative, const std::string& text) const {
-        std::ofstream(root / relative) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) const { std::ofstream(root / relative) << text; }
 
 private:
     std::string previous;
@@ -83,13 +81,11 @@ TEST_F(LocalizationSettingsTest, AMalformedTableGivesOneErrorNamingTheFileAndEng
         const char* content;
         const char* mentions;
     };
-    for (const Case& c : {Case{"{\"hud.score\": \"Punkte\",", "Localization/de.json"},
-                          Case{"[\"Punkte\"]", "Localization/de.json"},
-                          Case{"{\"hud.score\": 5}", "\"hud.score\""},
-                          Case{"{\"hud\\rscore\": 5}", "\"hud\\rscore\""},
-                          Case{"{\"meta.review\": 3}", "\"meta.review\""},
-                          Case{"{\"meta.author\": \"Kim\"}", "\"meta.author\""},
-                          Case{"", "Localization/de.json"}}) {
+    for (const Case& c :
+         {Case{"{\"hud.score\": \"Punkte\",", "Localization/de.json"}, Case{"[\"Punkte\"]", "Localization/de.json"},
+          Case{"{\"hud.score\": 5}", "\"hud.score\""}, Case{"{\"hud\\rscore\": 5}", "\"hud\\rscore\""},
+          Case{"{\"meta.review\": 3}", "\"meta.review\""}, Case{"{\"meta.author\": \"Kim\"}", "\"meta.author\""},
+          Case{"", "Localization/de.json"}}) {
         LocalizationSettings::Reset();
         log.Clear();
         TempAssets assets;
@@ -112,9 +108,9 @@ TEST_F(LocalizationSettingsTest, AMalformedTableGivesOneErrorNamingTheFileAndEng
 TEST_F(LocalizationSettingsTest, ABrokenLocaleListLeavesEnglishOnly) {
     TempAssets assets;
     assets.Write("Localization/en.json", R"({"hud.score": "Score"})");
-    for (const char* list : {"{\"locales\": []}", "{\"locales\": [{\"code\": \"en\"}]}",
-                             "{\"locales\": [{\"code\": \"fr\", \"name\": \"a\"}, {\"code\": \"FR\", \"name\": \"b\"}]}",
-                             "nonsense"}) {
+    for (const char* list :
+         {"{\"locales\": []}", "{\"locales\": [{\"code\": \"en\"}]}",
+          "{\"locales\": [{\"code\": \"fr\", \"name\": \"a\"}, {\"code\": \"FR\", \"name\": \"b\"}]}", "nonsense"}) {
         LocalizationSettings::Reset();
         log.Clear();
         assets.Write("Localization/Locales.json", list);
@@ -146,8 +142,7 @@ TEST_F(LocalizationSettingsTest, TheChangedEventFiresOncePerRealChange) {
     LocalizationSettings::UseLocales({Locale("en", "English"), Locale("fr", "Français")});
     LocalizationSettings::InitializationOperation();
     std::vector<std::string> seen;
-    LocalizationSettings::SelectedLocaleChanged().Add(
-        [&](const Locale* l) { seen.push_back(l ? l->code() : "none"); });
+    LocalizationSettings::SelectedLocaleChanged().Add([&](const Locale* l) { seen.push_back(l ? l->code() : "none"); });
     LocalizationSettings::SetSelectedLocale(Find("fr"));
     LocalizationSettings::SetSelectedLocale(Find("fr"));
     LocalizationSettings::SetSelectedLocale(nullptr);
@@ -160,8 +155,8 @@ TEST_F(LocalizationSettingsTest, TheChangedEventFiresOncePerRealChange) {
 
 TEST(CultureInfoTest, TheLanguageIsTheCodesFirstTwoLetterSubtag) {
     const std::pair<const char*, const char*> cases[] = {
-        {"zh-cn", "zh"}, {"ZH-TW", "zh"}, {"pt-br", "pt"}, {"sr-latn-rs", "sr"}, {"en", "en"}, {"nb_NO", "nb"},
-        {"-x", nullptr}, {"fil", nullptr}, {"", nullptr}, {"z1", nullptr}};
+        {"zh-cn", "zh"}, {"ZH-TW", "zh"}, {"pt-br", "pt"},  {"sr-latn-rs", "sr"}, {"en", "en"},
+        {"nb_NO", "nb"}, {"-x", nullptr}, {"fil", nullptr}, {"", nullptr},        {"z1", nullptr}};
     for (const auto& [code, language] : cases) {
         const Locale locale(code, "");
         if (!language) {
@@ -189,8 +184,8 @@ TEST_F(LocalizationSettingsTest, TheShippedTablesAreCompleteAndLoadCleanly) {
     // never move, new ones come after them.
     std::vector<std::string> codes;
     for (const Locale& l : LocalizationSettings::AvailableLocales()) codes.push_back(l.code());
-    const std::vector<std::string> saved = {"en", "fr", "de", "es", "pt-br", "it", "ru", "tr", "nb-no", "zh-cn", "ar",
-                                            "fa", "he", "ur"};
+    const std::vector<std::string> saved = {"en", "fr",    "de",    "es", "pt-br", "it", "ru",
+                                            "tr", "nb-no", "zh-cn", "ar", "fa",    "he", "ur"};
     ASSERT_GE(codes.size(), 24u);
     EXPECT_EQ(std::vector<std::string>(codes.begin(), codes.begin() + 14), saved);
     std::set<std::string> awaitingReview;

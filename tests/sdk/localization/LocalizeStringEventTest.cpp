@@ -16,8 +16,8 @@ class LocalizeStringEventTest : public ::testing::Test {
 protected:
     LocalizeStringEventTest() {
         LocalizationSettings::Reset();
-        LocalizationSettings::UseLocales({sdk::Locale("en", "English"), sdk::Locale("de", "Deutsch"),
-                                          sdk::Locale("zh-cn", "简体中文")});
+        LocalizationSettings::UseLocales(
+            {sdk::Locale("en", "English"), sdk::Locale("de", "Deutsch"), sdk::Locale("zh-cn", "简体中文")});
         object = GameObject::Create("LevelLabel");
         localize = object->AddComponent<LocalizeStringEvent>();
         localize->onUpdateString.Add([this](const std::string& s) { received.push_back(s); });

@@ -31,11 +31,12 @@ const std::map<char, std::array<int, 5>>& Glyphs() {
         {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 7, 1, 7}}, {'6', {7, 4, 7, 5, 7}}, {'7', {7, 1, 1, 2, 2}},
         {'8', {7, 5, 7, 5, 7}}, {'9', {7, 5, 7, 1, 7}}, {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}},
         {'C', {7, 4, 4, 4, 7}}, {'D', {6, 5, 5, 5, 6}}, {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}},
-        {'G', {7, 4, 5, 5, 7}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}},
-        {'N', {6, 5, 5, 5, 5}}, {'O', {7, 5, 5, 5, 7}}, {'P', {7, 5, 7, 4, 4}}, {'R', {6, 5, 6, 5, 5}},
-        {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}}, {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}},
-        {'W', {5, 5, 7, 7, 5}}, {'Y', {5, 5, 2, 2, 2}}, {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}},
-        {'(', {1, 2, 2, 2, 1}}, {')', {4, 2, 2, 2, 4}}, {',', {0, 0, 0, 2, 4}},
+        {'G', {7, 4, 5, 5, 7}}, {'H', {5, 5, 7, 5, 5}}, {'I', {7, 2, 2, 2, 7}}, {'K', {5, 5, 6, 5, 5}},
+        {'L', {4, 4, 4, 4, 7}}, {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {7, 5, 5, 5, 7}},
+        {'P', {7, 5, 7, 4, 4}}, {'R', {6, 5, 6, 5, 5}}, {'S', {7, 4, 7, 1, 7}}, {'T', {7, 2, 2, 2, 2}},
+        {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'Y', {5, 5, 2, 2, 2}},
+        {'-', {0, 0, 7, 0, 0}}, {'.', {0, 0, 0, 0, 2}}, {'(', {1, 2, 2, 2, 1}}, {')', {4, 2, 2, 2, 4}},
+        {',', {0, 0, 0, 2, 4}},
     };
     return glyphs;
 }
@@ -76,11 +77,14 @@ public:
                 for (int row = 0; row < 5; ++row)
                     for (int col = 0; col < 3; ++col)
                         if (it->second[static_cast<size_t>(row)] & (4 >> col))
-                            Rect(x + col * scale, y + row * scale, x + col * scale + scale - 1, y + row * scale + scale - 1, c);
+                            Rect(x + col * scale, y + row * scale, x + col * scale + scale - 1,
+                                 y + row * scale + scale - 1, c);
             x += 4 * scale;
         }
     }
-    static int TextWidth(const std::string& text, int scale = 2) { return static_cast<int>(text.size()) * 4 * scale - scale; }
+    static int TextWidth(const std::string& text, int scale = 2) {
+        return static_cast<int>(text.size()) * 4 * scale - scale;
+    }
 
     int width, height;
     std::vector<std::uint8_t> pixels;
@@ -88,8 +92,10 @@ public:
 
 std::string Number(double v) {
     char text[32];
-    if (std::fabs(v - std::round(v)) < 1e-9) std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(v)));
-    else std::snprintf(text, sizeof text, "%.1f", v);
+    if (std::fabs(v - std::round(v)) < 1e-9)
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(std::lround(v)));
+    else
+        std::snprintf(text, sizeof text, "%.1f", v);
     return text;
 }
 
@@ -119,7 +125,9 @@ std::vector<std::uint8_t> CurvePlot::Render(const std::vector<CurvePoint>& point
     for (const auto& p : points) top = std::max({top, p.difficulty, p.target});
     const double step = NiceStep(top, 5);
     top = std::ceil(top / step) * step;
-    auto yOf = [&](double v) { return curveBottom - static_cast<int>(std::lround((curveBottom - curveTop) * v / top)); };
+    auto yOf = [&](double v) {
+        return curveBottom - static_cast<int>(std::lround((curveBottom - curveTop) * v / top));
+    };
     for (double v = 0; v <= top + 1e-9; v += step) {
         canvas.Line(left, yOf(v), right, yOf(v), GRID);
         const std::string label = Number(v);
@@ -132,8 +140,10 @@ std::vector<std::uint8_t> CurvePlot::Render(const std::vector<CurvePoint>& point
     }
     for (size_t i = 0; i < points.size(); ++i) {
         const int x = xOf(i), y = yOf(points[i].difficulty);
-        if (points[i].combo) canvas.Rect(x - 4, y - 4, x + 4, y + 4, COMBO);
-        else canvas.Rect(x - 2, y - 2, x + 2, y + 2, CURVE);
+        if (points[i].combo)
+            canvas.Rect(x - 4, y - 4, x + 4, y + 4, COMBO);
+        else
+            canvas.Rect(x - 2, y - 2, x + 2, y + 2, CURVE);
     }
     canvas.Line(left, curveTop, left, curveBottom, AXIS, 2);
     canvas.Line(left, curveBottom, right, curveBottom, AXIS, 2);

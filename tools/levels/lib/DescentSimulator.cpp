@@ -5,7 +5,9 @@
 namespace levelkit {
 
 DescentSimulator::DescentSimulator(const ObstacleMap& obstacleMap, const GameRules& gameRules)
-    : map(obstacleMap), rules(gameRules), comboTimePerDestruct(1.0f / static_cast<float>(gameRules.comboRequireColums)) {}
+    : map(obstacleMap),
+      rules(gameRules),
+      comboTimePerDestruct(1.0f / static_cast<float>(gameRules.comboRequireColums)) {}
 
 SimState DescentSimulator::Start() const {
     SimState s;
@@ -21,8 +23,10 @@ void DescentSimulator::Step(SimState& s, bool press, bool release) const {
         s.dropping = false;
         Smash(s);
     }
-    if (s.routine == SimState::Routine::Waiting && s.resumeFrame == frame) DescentStep(s, frame);
-    else if (s.routine == SimState::Routine::Grace) GraceStep(s);
+    if (s.routine == SimState::Routine::Waiting && s.resumeFrame == frame)
+        DescentStep(s, frame);
+    else if (s.routine == SimState::Routine::Grace)
+        GraceStep(s);
 }
 
 void DescentSimulator::Update(SimState& s, bool press, bool release) const {

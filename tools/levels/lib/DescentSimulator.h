@@ -45,9 +45,7 @@ struct SimState {
     bool pressDuringDescent = false;  // a plan pressed while a descent was still running
 
     // Standing still: no descent running, nothing in the air, the run goes on.
-    bool Standing() const {
-        return outcome == Outcome::Playing && routine == Routine::None && !dropping && !mouseDown;
-    }
+    bool Standing() const { return outcome == Outcome::Playing && routine == Routine::None && !dropping && !mouseDown; }
 };
 
 // The descent routine, grace rule, smash step and combo meter of the ball, one 60 Hz frame at

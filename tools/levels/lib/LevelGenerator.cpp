@@ -135,7 +135,8 @@ private:
 
     void Carve(std::vector<std::uint8_t>& ring, double centre, double halfSpan) const {
         for (int j = 0; j < parts; ++j)
-            if (RingLayout::ProbeTouchesPart(RingLayout::WrapDeg(static_cast<float>(centre)), static_cast<float>(halfSpan), j, parts))
+            if (RingLayout::ProbeTouchesPart(RingLayout::WrapDeg(static_cast<float>(centre)),
+                                             static_cast<float>(halfSpan), j, parts))
                 ring[static_cast<size_t>(j)] = 0;
     }
 
@@ -206,13 +207,15 @@ double LevelGenerator::MinWindowMs(int levelIndex) const {
 }
 
 game::Level LevelGenerator::Candidate(int levelIndex, int attempt, std::string* patterns) const {
-    LevelRng rng(LevelRng::Derive(seed, static_cast<std::uint64_t>(levelIndex) + 1, static_cast<std::uint64_t>(attempt)));
+    LevelRng rng(
+        LevelRng::Derive(seed, static_cast<std::uint64_t>(levelIndex) + 1, static_cast<std::uint64_t>(attempt)));
     const double t = Progress(levelIndex);
     const double shaped = std::pow(t, curve.power);
     const bool combo = IsComboLevel(levelIndex);
     // A combo level gets its run on top of a full level's rings.
     const int comboRings = combo ? COMBO_RUN_RINGS + 6 : 0;
-    const int rings = static_cast<int>(std::lround(Lerp(curve.firstRings, curve.lastRings, t))) + rng.Int(0, 4) + comboRings;
+    const int rings =
+        static_cast<int>(std::lround(Lerp(curve.firstRings, curve.lastRings, t))) + rng.Int(0, 4) + comboRings;
 
     // Wide parts first, then more of the finer ring types.
     int typeId = 0;
@@ -302,7 +305,8 @@ GeneratedLevel LevelGenerator::GenerateLevel(int levelIndex) const {
     if (!haveBest) {
         // Nothing winnable came out: a plain level that always is.
         best.level.levelPlatformTypeID = 0;
-        best.level.levelPlatformsData.assign(static_cast<size_t>(curve.firstRings), game::LevelBytes(std::vector<std::uint8_t>(8, 0)));
+        best.level.levelPlatformsData.assign(static_cast<size_t>(curve.firstRings),
+                                             game::LevelBytes(std::vector<std::uint8_t>(8, 0)));
         game::LevelPlatformType type = types[0];
         best.level.levelPlatformType = &type;
         best.report = solver.Solve(best.level);

@@ -47,7 +47,9 @@ public:
         return best;
     }
     // The last index of [first, last] whose value is at most `bound`, or -1.
-    long long LastAtMost(size_t first, size_t last, T bound) const { return LastAtMost(1, 0, width - 1, first, last, bound); }
+    long long LastAtMost(size_t first, size_t last, T bound) const {
+        return LastAtMost(1, 0, width - 1, first, last, bound);
+    }
 
 private:
     long long LastAtMost(size_t node, size_t from, size_t to, size_t first, size_t last, T bound) const {
@@ -144,7 +146,9 @@ private:
         int width;
     };
 
-    int& Reach(int h, int phase) { return reach[static_cast<size_t>(h) * FRAMES_PER_TURN + static_cast<size_t>(phase)]; }
+    int& Reach(int h, int phase) {
+        return reach[static_cast<size_t>(h) * FRAMES_PER_TURN + static_cast<size_t>(phase)];
+    }
     int ReachAt(int h, int phase) const {
         return reach[static_cast<size_t>(h) * FRAMES_PER_TURN + static_cast<size_t>(phase)];
     }
@@ -230,7 +234,8 @@ private:
             for (size_t k = begin; k < end && effortChoice[i] == 0; ++k) {
                 const int upTo = steps[k].upTo;
                 const double bound = cost + 1e-9 - LevelSolver::PressCost(steps[k].window);
-                const long long next = cheapest.LastAtMost(i - static_cast<size_t>(upTo), i - 1 - static_cast<size_t>(lower), bound);
+                const long long next =
+                    cheapest.LastAtMost(i - static_cast<size_t>(upTo), i - 1 - static_cast<size_t>(lower), bound);
                 if (next >= 0) effortChoice[i] = static_cast<int>(i) - static_cast<int>(next);
                 lower = upTo;
             }
@@ -250,9 +255,9 @@ private:
 
     int rings;
     std::vector<int> reach;
-    std::vector<Step> steps;         // every ring's steps, by m from the smallest
-    std::vector<size_t> firstStep;   // [h]: ring h's first step; [rings]: the end
-    std::vector<PhaseSpan> spans;    // scratch for AppendSteps
+    std::vector<Step> steps;        // every ring's steps, by m from the smallest
+    std::vector<size_t> firstStep;  // [h]: ring h's first step; [rings]: the end
+    std::vector<PhaseSpan> spans;   // scratch for AppendSteps
     std::vector<int> presses, robust, effortChoice;
     std::vector<double> effort;
 };
@@ -335,7 +340,8 @@ public:
             if (!winsOnly) children.push_back({wait, Press{-1, -1}});
         }
         std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
-            if ((a.end.outcome == Outcome::Won) != (b.end.outcome == Outcome::Won)) return a.end.outcome == Outcome::Won;
+            if ((a.end.outcome == Outcome::Won) != (b.end.outcome == Outcome::Won))
+                return a.end.outcome == Outcome::Won;
             if (a.end.head != b.end.head) return a.end.head < b.end.head;
             if (a.end.isComboReached != b.end.isComboReached) return a.end.isComboReached;
             return a.end.comboTimer > b.end.comboTimer;
@@ -383,9 +389,9 @@ private:
             if (j >= 1) {
                 SimState released = held;
                 sim.Step(released, false, true);
-                const bool wanted = released.outcome == Outcome::Won || (!winsOnly && released.outcome != Outcome::Died);
-                if (wanted && seen.insert(Key(released)).second)
-                    children.push_back({released, Press{press, probe}});
+                const bool wanted =
+                    released.outcome == Outcome::Won || (!winsOnly && released.outcome != Outcome::Died);
+                if (wanted && seen.insert(Key(released)).second) children.push_back({released, Press{press, probe}});
                 if (released.outcome == Outcome::Won) break;
             }
             sim.Step(held, false, false);

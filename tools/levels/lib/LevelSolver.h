@@ -11,19 +11,19 @@ namespace levelkit {
 
 // What the solver found for one level.
 struct LevelReport {
-    bool winnable = false;       // a plan was found and replayed to the win
-    bool exhaustive = true;      // an unwinnable verdict searched every plan of the model (else it gave up)
-    bool needsCombo = false;     // no plan that ignores the combo exists
+    bool winnable = false;    // a plan was found and replayed to the win
+    bool exhaustive = true;   // an unwinnable verdict searched every plan of the model (else it gave up)
+    bool needsCombo = false;  // no plan that ignores the combo exists
     int rings = 0;
     int parts = 0;
     double obstacleShare = 0.0;
     int undecidedParts = 0;
-    int blockedRing = -1;        // unwinnable: the ring under the ball that no press gets past
-    int minPresses = 0;          // fewest presses (of the found plan when the combo is needed)
+    int blockedRing = -1;  // unwinnable: the ring under the ball that no press gets past
+    int minPresses = 0;    // fewest presses (of the found plan when the combo is needed)
     // The narrowest press window of the most forgiving plan: the plan whose narrowest window is widest.
     int tightestWindowFrames = 0;
-    double difficulty = 0.0;     // sum over the presses of the easiest plan of PressCost(window)
-    std::vector<Press> plan;     // the witness, the easiest plan: replaying it in DescentSimulator wins
+    double difficulty = 0.0;  // sum over the presses of the easiest plan of PressCost(window)
+    std::vector<Press> plan;  // the witness, the easiest plan: replaying it in DescentSimulator wins
 
     double TightestWindowMs() const { return FramesToMs(tightestWindowFrames); }
 };

@@ -28,8 +28,10 @@ ObstacleMap::ObstacleMap(const game::Level& level, float marginDeg)
         for (int j = 0; j < parts; ++j) {
             const int byte = j < static_cast<int>(bytes.size()) ? bytes[static_cast<size_t>(j)] : -1;
             if (byte == 0) continue;
-            if (byte == 1) ++obstacles;
-            else ++undecided;
+            if (byte == 1)
+                ++obstacles;
+            else
+                ++undecided;
             deadly.push_back(j);
         }
         if (deadly.empty()) continue;
