@@ -13,6 +13,11 @@ namespace {
 // Blank texels between glyphs so bilinear sampling never bleeds a neighbour in.
 constexpr int PADDING = 1;
 
+// The solid block's key among the pictures; texture ids, the other keys, start at 1.
+constexpr std::uint64_t SOLID_KEY = 0;
+// A picture's ring of edge copies, each side.
+constexpr int RING = 1;
+
 std::uint64_t GlyphKey(FontFaceId face, std::uint32_t glyphIndex, int pixelSize) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(face) & 0xFFFFu) << 48) |
            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pixelSize) & 0xFFFFu) << 32) |
@@ -51,6 +56,41 @@ const AtlasGlyph* GlyphAtlas::Glyph(FontFaceId face, std::uint32_t glyphIndex, i
     glyph.width = scratch.width;
     glyph.height = scratch.height;
     return &glyph;
+}
+
+const AtlasGlyph* GlyphAtlas::FindPicture(std::uint64_t key, std::uint64_t version) const {
+    auto it = pictures.find(key);
+    if (it == pictures.end() || it->second.version != version || it->second.placed.width == 0) return nullptr;
+    return &it->second.placed;
+}
+
+const AtlasGlyph* GlyphAtlas::Picture(std::uint64_t key, std::uint64_t version, int width, int height,
+                                      const std::uint8_t* coverage) {
+    auto it = pictures.find(key);
+    if (it != pictures.end() && it->second.version == version)
+        return it->second.placed.width > 0 ? &it->second.placed : nullptr;
+    if (width <= 0 || height <= 0 || width > MAX_PICTURE_SIZE || height > MAX_PICTURE_SIZE || !coverage) return nullptr;
+    KeptPicture& picture = pictures[key];
+    // A new version of the same size goes where the old one was.
+    const bool samePlace = picture.placed.width == width && picture.placed.height == height;
+    picture.version = version;
+    int page = picture.placed.page, x = picture.placed.x - RING, y = picture.placed.y - RING;
+    if (!samePlace) {
+        const long area = static_cast<long>(width + 2 * RING + PADDING) * (height + 2 * RING + PADDING);
+        if (pictureArea + area > PICTURE_AREA || !Place(width + 2 * RING, height + 2 * RING, page, x, y)) {
+            picture.placed = {};
+            return nullptr;
+        }
+        pictureArea += area;
+    }
+    BlitPicture(page, x, y, width, height, coverage);
+    picture.placed = {page, x + RING, y + RING, width, height, 0, 0, 0.0f};
+    return &picture.placed;
+}
+
+const AtlasGlyph* GlyphAtlas::SolidBlock() {
+    static constexpr std::uint8_t FULL[4] = {255, 255, 255, 255};
+    return Picture(SOLID_KEY, 1, 2, 2, FULL);
 }
 
 bool GlyphAtlas::PlaceOnPage(Page& target, int width, int height, int& x, int& y) {
@@ -110,14 +150,33 @@ void GlyphAtlas::Blit(int page, int x, int y, const GlyphBitmap& bitmap) {
                     bitmap.pixels.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.width),
                     static_cast<std::size_t>(bitmap.width));
     }
+    MarkDirty(page, {x, y, x + bitmap.width, y + bitmap.height});
+}
+
+// (x, y) is the ring's top-left corner; the picture sits RING texels in.
+void GlyphAtlas::BlitPicture(int page, int x, int y, int width, int height, const std::uint8_t* coverage) {
+    Page& target = pages[static_cast<std::size_t>(page)];
+    const std::size_t stride = static_cast<std::size_t>(pageSize);
+    for (int row = -RING; row < height + RING; ++row) {
+        const std::uint8_t* source = coverage + static_cast<std::size_t>(std::clamp(row, 0, height - 1)) * width;
+        std::uint8_t* out = target.pixels.data() + static_cast<std::size_t>(y + RING + row) * stride + x;
+        std::fill(out, out + RING, source[0]);
+        std::memcpy(out + RING, source, static_cast<std::size_t>(width));
+        std::fill(out + RING + width, out + 2 * RING + width, source[width - 1]);
+    }
+    MarkDirty(page, {x, y, x + width + 2 * RING, y + height + 2 * RING});
+}
+
+void GlyphAtlas::MarkDirty(int page, const AtlasRect& area) {
+    Page& target = pages[static_cast<std::size_t>(page)];
     AtlasRect& dirty = target.dirty;
     if (dirty.Empty()) {
-        dirty = {x, y, x + bitmap.width, y + bitmap.height};
+        dirty = area;
     } else {
-        dirty.x0 = std::min(dirty.x0, x);
-        dirty.y0 = std::min(dirty.y0, y);
-        dirty.x1 = std::max(dirty.x1, x + bitmap.width);
-        dirty.y1 = std::max(dirty.y1, y + bitmap.height);
+        dirty.x0 = std::min(dirty.x0, area.x0);
+        dirty.y0 = std::min(dirty.y0, area.y0);
+        dirty.x1 = std::max(dirty.x1, area.x1);
+        dirty.y1 = std::max(dirty.y1, area.y1);
     }
     // Page generations come from the atlas's counter, so a page made anew after Release never
     // repeats a generation its predecessor was uploaded with.
@@ -146,6 +205,8 @@ void GlyphAtlas::MarkUploaded(int page) {
 
 void GlyphAtlas::Clear() {
     glyphs.clear();
+    pictures.clear();
+    pictureArea = 0;
     for (Page& page : pages) {
         std::fill(page.pixels.begin(), page.pixels.end(), std::uint8_t{0});
         page.shelves.clear();
@@ -160,6 +221,9 @@ void GlyphAtlas::Clear() {
 void GlyphAtlas::Release() {
     glyphs.clear();
     glyphs.rehash(0);
+    pictures.clear();
+    pictures.rehash(0);
+    pictureArea = 0;
     pages.clear();
     pages.shrink_to_fit();
     ++generation;
