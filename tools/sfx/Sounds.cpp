@@ -54,6 +54,22 @@ std::vector<float> FmTone(double seconds, double hz, double ratio, double index,
     return out;
 }
 
+// Noise through a band-pass whose centre glides exponentially from startHz to endHz over the
+// whole length, shaped by a rise of riseSec and a fall over the last fallSec: a whoosh.
+std::vector<float> SweptNoise(double seconds, double startHz, double endHz, double q, std::uint32_t seed,
+                              double riseSec, double fallSec) {
+    auto out = Silence(seconds);
+    Noise noise(seed);
+    Biquad filter = Biquad::BandPass(startHz, q);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        filter.Retune(Biquad::BandPass(startHz * std::pow(endHz / startHz, t / seconds), q));
+        const double fall = std::min(1.0, std::max(0.0, (seconds - t) / fallSec));
+        out[i] = static_cast<float>(filter.Process(noise.Next()) * Attack(t, riseSec) * fall * fall);
+    }
+    return out;
+}
+
 void SoftClip(std::vector<float>& samples, float drive) {
     for (float& s : samples) s = std::tanh(drive * s) / std::tanh(drive);
 }
@@ -169,6 +185,114 @@ std::vector<float> Win() {
     Biquad damping = Biquad::LowPass(3500.0, 0.7);
     for (size_t i = delay; i < out.size(); ++i) out[i] += 0.3f * damping.Process(out[i - delay]);
     FadeOutTail(out, 0.18);
+    Normalize(out, 0.89f);
+    return out;
+}
+
+std::vector<float> FireStart() {
+    // A whoosh and a tone climbing together for a quarter second, landing on a bright fifth
+    // that rings off: the run has caught fire.
+    constexpr double RISE_SEC = 0.26;
+    auto out = Silence(0.62);
+    AddAt(out, SweptNoise(RISE_SEC + 0.04, 500.0, 7000.0, 1.6, 71, 0.2, 0.06), 0, 0.55f);
+    {
+        auto climb = Silence(RISE_SEC + 0.03);
+        double phase = 0.0;
+        for (size_t i = 0; i < climb.size(); ++i) {
+            const double t = TimeOf(i);
+            const double hz = MidiToHz(55.0 + 24.0 * std::min(1.0, t / RISE_SEC));
+            phase += TWO_PI * hz / SAMPLE_RATE;
+            // A few odd harmonics give the climb some edge without buzzing.
+            const double tone = std::sin(phase) + 0.33 * std::sin(3.0 * phase) + 0.12 * std::sin(5.0 * phase);
+            const double fall = std::min(1.0, (climb.size() - i) / (0.03 * SAMPLE_RATE));
+            climb[i] = static_cast<float>(tone * Attack(t, RISE_SEC * 0.9) * fall);
+        }
+        AddAt(out, climb, 0, 0.28f);
+    }
+    const long landAt = static_cast<long>(RISE_SEC * SAMPLE_RATE);
+    for (double note : {79.0, 86.0, 91.0}) {
+        const double hz = MidiToHz(note);
+        auto ring = FmTone(0.36, hz, 2.0, 2.2, 0.05, 0.002, note > 90.0 ? 0.09 : 0.13);
+        AddAt(ring, FmTone(0.36, hz * 1.003, 3.0, 0.8, 0.03, 0.002, 0.07), 0, 0.3f);
+        AddAt(out, ring, landAt, note > 90.0 ? 0.3f : 0.42f);
+    }
+    AddAt(out, NoiseBurst(0.36, Biquad::HighPass(6000.0, 0.7), 72, 0.001, 0.05), landAt, 0.25f);
+    AddAt(out, Glide(0.36, 160.0, 70.0, 0.03, 0.002, 0.06), landAt, 0.5f);
+    SoftClip(out, 1.3f);
+    FadeOutTail(out, 0.08);
+    Normalize(out, 0.85f);
+    return out;
+}
+
+std::vector<float> FireWarning() {
+    // A soft, rounded tick, high enough to be heard over the music yet easy to hear often.
+    auto out = Silence(0.1);
+    AddAt(out, Glide(0.1, 1900.0, 1500.0, 0.01, 0.0015, 0.018), 0, 0.8f);
+    AddAt(out, Glide(0.1, 950.0, 750.0, 0.01, 0.002, 0.025), 0, 0.35f);
+    Biquad soften = Biquad::LowPass(3000.0, 0.7);
+    for (float& s : out) s = soften.Process(s);
+    FadeOutTail(out, 0.03);
+    Normalize(out, 0.6f);
+    return out;
+}
+
+std::vector<float> Coin() {
+    // Two quick bell notes a fourth apart. It plays once per landing coin, so it is short,
+    // sweet rather than sharp, and free of noise that would grind when twenty overlap.
+    constexpr double SECOND_SEC = 0.032;
+    auto out = Silence(0.12);
+    auto first = FmTone(SECOND_SEC + 0.01, MidiToHz(88), 2.0, 1.0, 0.01, 0.001, 0.02);
+    FadeOutTail(first, 0.012);
+    AddAt(out, first, 0, 0.55f);
+    const long secondAt = static_cast<long>(SECOND_SEC * SAMPLE_RATE);
+    AddAt(out, FmTone(0.09, MidiToHz(93), 2.0, 1.2, 0.015, 0.0015, 0.03), secondAt, 0.8f);
+    AddAt(out, FmTone(0.09, MidiToHz(105), 1.0, 0.3, 0.01, 0.0015, 0.012), secondAt, 0.12f);
+    FadeOutTail(out, 0.025);
+    Normalize(out, 0.7f);
+    return out;
+}
+
+std::vector<float> Perfect() {
+    // A quick run up the major pentatonic to a sparkling chord: brighter and faster than the
+    // win, as a flourish over it.
+    constexpr std::array<double, 8> RUN = {72, 74, 76, 79, 81, 84, 86, 88};
+    constexpr double STEP_SEC = 0.042;
+    auto dry = Silence(0.82);
+    for (size_t n = 0; n < RUN.size(); ++n) {
+        const double hz = MidiToHz(RUN[n]);
+        auto note = FmTone(0.3, hz, 2.0, 1.6, 0.04, 0.002, 0.07);
+        AddAt(dry, note, static_cast<long>(n * STEP_SEC * SAMPLE_RATE), 0.35f + 0.04f * static_cast<float>(n));
+    }
+    const long chordAt = static_cast<long>(RUN.size() * STEP_SEC * SAMPLE_RATE);
+    for (double note : {84.0, 88.0, 91.0, 96.0}) {
+        const double hz = MidiToHz(note);
+        auto bell = FmTone(0.82, hz, 3.5, 1.1, 0.08, 0.002, 0.2);
+        // A slow shimmer: the chord's level wavers a little as it rings.
+        for (size_t i = 0; i < bell.size(); ++i)
+            bell[i] *= static_cast<float>(1.0 - 0.25 * (0.5 - 0.5 * std::cos(TWO_PI * 9.0 * TimeOf(i))));
+        AddAt(dry, bell, chordAt, 0.3f);
+    }
+    AddAt(dry, NoiseBurst(0.5, Biquad::HighPass(8000.0, 0.7), 81, 0.01, 0.09), chordAt, 0.18f);
+
+    auto out = dry;
+    const size_t delay = static_cast<size_t>(0.09 * SAMPLE_RATE);
+    Biquad damping = Biquad::LowPass(4000.0, 0.7);
+    for (size_t i = delay; i < out.size(); ++i) out[i] += 0.25f * damping.Process(out[i - delay]);
+    FadeOutTail(out, 0.2);
+    Normalize(out, 0.85f);
+    return out;
+}
+
+std::vector<float> Impact() {
+    // A heavy body blow: a deep falling thump, a dull crunch and a click of contact, driven
+    // hard so it hits even on a phone's small speaker (its harmonics carry the low end).
+    auto out = Silence(0.3);
+    AddAt(out, Glide(0.3, 150.0, 40.0, 0.04, 0.0015, 0.085), 0, 1.0f);
+    AddAt(out, Glide(0.3, 300.0, 80.0, 0.03, 0.0015, 0.04), 0, 0.3f);
+    AddAt(out, NoiseBurst(0.3, Biquad::LowPass(500.0, 0.9), 91, 0.001, 0.035), 0, 0.6f);
+    AddAt(out, NoiseBurst(0.3, Biquad::BandPass(2200.0, 1.0), 92, 0.0004, 0.006), 0, 0.35f);
+    SoftClip(out, 2.2f);
+    FadeOutTail(out, 0.06);
     Normalize(out, 0.89f);
     return out;
 }
