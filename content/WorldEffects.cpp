@@ -16,7 +16,7 @@ namespace content {
 using namespace engine;
 
 WorldEffects::Built WorldEffects::Build(Transform* camera, game::PlayerController* ball, game::LevelController* tower,
-                                         int sortingOrder) {
+                                        int sortingOrder) {
     Built built;
     built.shake = camera->gameObject()->AddComponent<game::CameraShake>();
 

@@ -69,7 +69,8 @@ TEST_F(CameraShakeTest, AShakeMovesOnlyTheViewAndDecaysToExactlyNothing) {
     EXPECT_EQ(shake->rollDeg(), 0.0f);
     EXPECT_EQ(ShakenCamera()->viewShift(), glm::vec3(0.0f));
     EXPECT_EQ(ShakenCamera()->viewRollDeg(), 0.0f);
-    EXPECT_EQ(ShakenCamera()->worldToCameraMatrix(), still->gameObject()->GetComponent<Camera>()->worldToCameraMatrix());
+    EXPECT_EQ(ShakenCamera()->worldToCameraMatrix(),
+              still->gameObject()->GetComponent<Camera>()->worldToCameraMatrix());
 }
 
 TEST_F(CameraShakeTest, KnocksOfOneStrengthHoldItAddedTraumaStopsAtOneAndStopEndsAtOnce) {
