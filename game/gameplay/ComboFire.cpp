@@ -11,7 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/gameplay/CameraShake.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/gameplay/ScreenFlash.h"
 #include "game/persistence/PrefsKeys.h"
 #include "game/persistence/ProjectData.h"
 #include "game/persistence/SettingToggle.h"
@@ -104,6 +106,8 @@ void ComboFire::Ignite() {
     if (ParticleSystem* glow = auraGlow.Get()) glow->Play();
     if (ParticleSystem* flames = auraFlames.Get()) flames->Play();
     if (projectData) PlayClip(projectData->fireStartAudioClip);
+    if (CameraShake* shake = CameraShake::instance) shake->AddTrauma(IGNITE_SHAKE);
+    if (ScreenFlash* flash = ScreenFlash::instance) flash->Flash(IGNITE_FLASH, IGNITE_FLASH_SEC);
 }
 
 void ComboFire::Douse(bool atOnce) {

@@ -21,9 +21,10 @@ class PlayerController;
 class ProjectData;
 
 // The fire state around the ball's reached combo, read from the ball controller every frame:
-// when fire starts a sting and a word that pops; while it lasts a flickering aura on the ball
-// and a warm tint over the scene; as it runs out the aura flashes and a tick sounds. When the
-// combo ends it all dies down; when the ball stops playing (death, win) it is gone at once.
+// when fire starts a sting, a jolt, a warm flash and a word that pops; while it lasts a
+// flickering aura on the ball and a warm tint over the scene; as it runs out the aura flashes
+// and a tick sounds with each flash. When the combo ends it all dies down; when the ball stops
+// playing (death, win) it is gone at once.
 // It lives on the ball controller's object, which stays on through death and revive.
 class ComboFire : public engine::Behaviour {
 public:
@@ -35,6 +36,10 @@ public:
     static constexpr float WORD_RISE = 60.0f;       // canvas units
     // As it runs out the meter and the aura flash, and a tick sounds with each flash.
     static constexpr float FLASH_HZ = 8.0f;
+    // Fire starts with a jolt of the camera and a warm flash of the screen.
+    static constexpr float IGNITE_SHAKE = 0.45f;
+    static constexpr engine::Color IGNITE_FLASH{1.0f, 0.62f, 0.2f, 0.5f};
+    static constexpr float IGNITE_FLASH_SEC = 0.35f;
     static constexpr engine::Color AURA_COLOR{1.0f, 0.55f, 0.16f, 1.0f};
     static constexpr engine::Color AURA_FLASH{1.0f, 0.95f, 0.8f, 1.0f};
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "content/GameSceneFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -12,6 +14,8 @@
 #include "game/gameplay/ComboFire.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/persistence/ProjectData.h"
+#include "game/services/AudioController.h"
 #include "game/ui/ComboMeterDisplay.h"
 #include "support/AllocationCounter.h"
 
@@ -41,9 +45,23 @@ protected:
         holding.hold = true;
         pressedAt = Time::time();
     }
-    // Frames until `seconds` after the press.
+    // Frames until `seconds` after the press, counting the fire's sounds as they start.
     void RunTo(double seconds) {
-        while (Time::time() - pressedAt < seconds - 1e-6) runtime.Frame(scenetest::DT);
+        while (Time::time() - pressedAt < seconds - 1e-6) {
+            runtime.Frame(scenetest::DT);
+            CountStarts();
+        }
+    }
+    void CountStarts() {
+        const game::ProjectData& data = *Ball()->projectData;
+        for (AudioSource* source : game::AudioController::instance->AudioSources()) {
+            float& last = lastTimes[source];
+            const bool started = source->isPlaying() && source->time() < last;
+            last = source->isPlaying() ? source->time() : 1e9f;
+            if (!started) continue;
+            stings += source->clip() == data.fireStartAudioClip;
+            ticks += source->clip() == data.fireWarningAudioClip;
+        }
     }
 
     static game::PlayerController* Ball() { return Flow()->playerController.Get(); }
@@ -64,6 +82,9 @@ protected:
     }
 
     double pressedAt = 0.0;
+    std::map<AudioSource*, float> lastTimes;
+    int stings = 0;
+    int ticks = 0;
 };
 
 struct Moment {
@@ -109,6 +130,21 @@ TEST_F(ComboFireTest, TheMeterAndTheFireFollowTheBallThroughFillingFireWarningAn
         EXPECT_EQ(AuraParticles() > 0, m.aura);
         EXPECT_EQ(Fire()->wordPops(), m.pops);
     }
+}
+
+TEST_F(ComboFireTest, TheStingSoundsAsFireStartsAndATickWithEachFlashOfTheWarning) {
+    SetLevel(150, 0);
+    ASSERT_TRUE(Ball()->projectData->fireStartAudioClip);
+    ASSERT_TRUE(Ball()->projectData->fireWarningAudioClip);
+    RunTo(1.1);
+    EXPECT_EQ(stings, 0);
+    RunTo(1.25);
+    EXPECT_EQ(stings, 1);
+    RunTo(3.1);
+    EXPECT_EQ(ticks, 0);
+    RunTo(3.8);  // the warning lasts 0.5 s: four flashes
+    EXPECT_EQ(stings, 1);
+    EXPECT_EQ(ticks, 4);
 }
 
 TEST_F(ComboFireTest, AWinDuringTheFirePutsItOutAtOnce) {
