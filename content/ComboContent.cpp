@@ -48,6 +48,7 @@ constexpr int ART_PIXELS = 128;
 const Color FRAME_COLOR = game::ComboMeterDisplay::FRAME;
 const Color TRACK_COLOR{0.2f, 0.14f, 0.28f, 0.92f};
 const Color TINT_COLOR{1.0f, 0.5f, 0.12f, 0.5f};
+constexpr float WORD_SIZE = 124.0f;
 const Color WORD_COLOR{1.0f, 0.87f, 0.32f, 1.0f};
 const Color WORD_GLOW_COLOR{1.0f, 0.5f, 0.1f, 0.9f};
 const Color WORD_SHADOW_COLOR{0.72f, 0.16f, 0.05f, 0.95f};
@@ -284,17 +285,21 @@ void BuildAura(Transform* player, game::ComboFire* fire) {
 }
 
 void BuildWord(Transform* hud, game::ComboFire* fire) {
-    RectTransform* word =
-        UiKit::Pinned(ComboContent::FIRE_WORD, hud, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, ComboContent::WORD_Y},
-                      {900.0f, 170.0f});
+    // Narrow enough that the pop, past full size for a moment, stays on the screen.
+    constexpr glm::vec2 SIZE{860.0f, 170.0f};
+    RectTransform* word = UiKit::Pinned(ComboContent::FIRE_WORD, hud, {0.5f, 1.0f}, {0.5f, 0.5f},
+                                        {0.0f, ComboContent::WORD_Y}, SIZE);
     using W = GameWidgets;
     fire->wordGlow = AddImage("FireWordGlow", word->transform(), {0.0f, 0.0f}, {1000.0f, 260.0f}, UiArt::Glow(),
                               WORD_GLOW_COLOR);
-    fire->wordShadow = W::Label("FireWordShadow", word->transform(), {0.0f, -9.0f}, {900.0f, 170.0f}, "On fire!",
-                                124.0f, WORD_SHADOW_COLOR, "hud.fire");
-    fire->wordFace =
-        W::Label("FireWordText", word->transform(), {0.0f, 0.0f}, {900.0f, 170.0f}, "On fire!", 124.0f, WORD_COLOR,
-                 "hud.fire");
+    Text* shadow = W::Label("FireWordShadow", word->transform(), {0.0f, -9.0f}, SIZE, "On fire!", WORD_SIZE,
+                            WORD_SHADOW_COLOR, "hud.fire");
+    Text* face = W::Label("FireWordText", word->transform(), {0.0f, 0.0f}, SIZE, "On fire!", WORD_SIZE, WORD_COLOR,
+                          "hud.fire");
+    // A longer word in another language shrinks to the width, face and shadow alike.
+    for (Text* text : {shadow, face}) text->SetFitting(WORD_SIZE, WORD_SIZE * 0.6f, false, false);
+    fire->wordShadow = shadow;
+    fire->wordFace = face;
     fire->word = word;
 }
 
