@@ -55,8 +55,8 @@ Transform* GameScene::BuildHud(Interface& out, game::UIController* ui, Transform
     ui->nextLevelText =
         W::Label("NextLevelText", nextCircle->transform(), {0.0f, 0.0f}, {120.0f, 110.0f}, "2", 56.0f, W::ACCENT);
 
-    RectTransform* scoreBox =
-        UiKit::Pinned("ScoreBox", hud, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -405.0f}, {340.0f, 150.0f});
+    // The score goes with the level badges: hidden while a result panel is up, back on a revive.
+    RectTransform* scoreBox = UiKit::Centered("ScoreBox", progress->transform(), {0.0f, -155.0f}, {340.0f, 150.0f});
     UiKit::AddImage(scoreBox->gameObject(), UiArt::Pill(), {.color = Color(0.0f, 0.0f, 0.0f, 0.25f)});
     ui->scoreText =
         W::Label("ScoreText", scoreBox->transform(), {0.0f, 0.0f}, {320.0f, 150.0f}, "0", 110.0f, Color::White());

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -34,11 +35,23 @@ GameObject* GameWidgets::Veil(const std::string& name, Transform* parent, float 
 
 Transform* GameWidgets::Card(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
                              const Color& color) {
-    RectTransform* shadow = UiKit::Centered(name + "Shadow", parent, position + glm::vec2(0.0f, -14.0f), size);
+    // The card and its shadow move as one (a dialog's entrance scales and slides the pair).
+    RectTransform* pair = UiKit::Centered(name + "Pop", parent, position, size);
+    RectTransform* shadow = UiKit::Centered(name + "Shadow", pair->transform(), {0.0f, -14.0f}, size);
     UiKit::AddImage(shadow->gameObject(), UiArt::Panel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.22f)});
-    RectTransform* card = UiKit::Centered(name, parent, position, size);
+    RectTransform* card = UiKit::Centered(name, pair->transform(), {0.0f, 0.0f}, size);
     UiKit::AddImage(card->gameObject(), UiArt::Panel(), {.color = color, .takesTouches = true});
     return card->transform();
+}
+
+PanelEntrance* GameWidgets::Enters(GameObject* panel, Transform* card, float delaySec) {
+    return PanelEntrance::Attach(panel, card ? card->parent() : nullptr, delaySec);
+}
+
+void GameWidgets::Closes(Button* button, PanelEntrance* entrance) {
+    button->onClick.Add([self = Ref<PanelEntrance>(entrance)] {
+        if (PanelEntrance* e = self.Get()) e->Close();
+    });
 }
 
 Button* GameWidgets::PillButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,

@@ -13,6 +13,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class PanelEntrance;
 class Text;
 class Transform;
 }  // namespace engine
@@ -50,9 +51,14 @@ public:
 
     // A dark veil over the whole screen that takes every touch beneath a panel.
     static engine::GameObject* Veil(const std::string& name, engine::Transform* parent, float alpha);
-    // A rounded card with a soft shadow under it; it takes the touches that land on it.
+    // A rounded card with a soft shadow under it; it takes the touches that land on it. The
+    // two lie together in "<name>Pop", the card's parent.
     static engine::Transform* Card(const std::string& name, engine::Transform* parent, glm::vec2 position,
                                    glm::vec2 size, const engine::Color& color = CARD);
+    // The dialog's way in and out: `panel` is its veil, `card` one made by Card.
+    static engine::PanelEntrance* Enters(engine::GameObject* panel, engine::Transform* card, float delaySec = 0.0f);
+    // The button closes the dialog the way dialogs leave.
+    static void Closes(engine::Button* button, engine::PanelEntrance* entrance);
 
     struct Pill {
         engine::Color color{};

@@ -33,6 +33,9 @@ public:
     static constexpr float REVIVE_STEP_SEC = 1.0f;
     static constexpr float GAME_OVER_COUNT_UP_SEC = 1.0f;
     static constexpr float REVIVE_COUNT_UP_SEC = 0.5f;
+    // The game-over panel and the revive offer stay unseen (and let touches through) this long
+    // in real time after the hit, so that the ball's burst is seen first; then they enter.
+    static constexpr float GAME_OVER_PANEL_DELAY_SEC = 0.25f;
     static constexpr int WIN_COINS_MIN = 50;
     static constexpr int WIN_COINS_MAX = 100;  // excluded
     static constexpr int MENU_COINS_MIN = 100;
