@@ -91,12 +91,14 @@ Button* GameWidgets::RoundButton(const std::string& name, Transform* parent, glm
     return button;
 }
 
-Button* GameWidgets::ToggleButton(const std::string& name, Transform* parent, glm::vec2 position, UiArt::Icon icon) {
-    RectTransform* backing =
-        UiKit::Pinned(name + "Backing", parent, {0.5f, 0.0f}, {0.5f, 0.5f}, position, {120.0f, 120.0f});
-    UiKit::AddImage(backing->gameObject(), UiArt::Circle(), {.color = BLUE});
-    RectTransform* rect = UiKit::Stretched(name, backing->transform());
-    return UiKit::AddButton(rect->gameObject(), UiArt::PaddedIcon(icon), Color::White());
+Button* GameWidgets::ToggleButton(const std::string& name, Transform* parent, glm::vec2 position,
+                                  const std::shared_ptr<Sprite>& face) {
+    RectTransform* rect = UiKit::Pinned(name, parent, {0.5f, 0.0f}, {0.5f, 0.5f}, position, {120.0f, 120.0f});
+    return UiKit::AddButton(rect->gameObject(), face, Color::White());
+}
+
+std::shared_ptr<Sprite> GameWidgets::ToggleFace(UiArt::Icon icon, bool on) {
+    return on ? UiArt::Badge(icon, BLUE, Color::White()) : UiArt::Badge(icon, OFF_DISC, OFF_INK);
 }
 
 Text* GameWidgets::CoinCounter(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pivot,
