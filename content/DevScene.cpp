@@ -5,6 +5,7 @@
 #include "content/GameplayTemplates.h"
 #include "content/SharedAssets.h"
 #include "content/SkyBackground.h"
+#include "content/WorldEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -141,6 +142,8 @@ void DevScene::Build(Scene&) {
     follow->offsetY = CAMERA_HEIGHT;
     dev->cameraFollow = follow;
     dev->mainCamera = camera;
+    // Under the HUD's canvas (order 0).
+    WorldEffects::Build(cameraObject->transform(), controller, levelController, -1);
     // Darker at the foot of the screen, the preset's own colour overhead.
     SkyBackground::Build(cameraObject->transform(),
                          preset ? Color::Lerp(preset->cameraStartColor, Color::Black(), 0.35f) : Color::White(),
