@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/shop/CoinCounterPulse.h"
 #include "game/ui/KeyboardTap.h"
 #include "game/ui/UIController.h"
 
@@ -30,7 +31,13 @@ Transform* GameScene::BuildHud(Interface& out, game::UIController* ui, Transform
                                    Color(1.0f, 1.0f, 1.0f, 0.92f), UiArt::Icon::Pause, W::INK);
     ui->PauseIcon = pause->gameObject();
     pause->onClick.Add(UiKit::Call(ui, &game::UIController::_onClickPauseIcon));
-    ui->StoreCoinText = W::CoinCounter("CoinCounter", hud, {1.0f, 1.0f}, {1.0f, 0.5f}, {-36.0f, -90.0f});
+    const W::Counter coins = W::CoinCounter("CoinCounter", hud, {1.0f, 1.0f}, {1.0f, 0.5f}, {-36.0f, -90.0f});
+    ui->StoreCoinText = coins.text;
+    // The wallet's coins land on the coin itself, which pops at each one.
+    ui->coinFlightTarget = coins.icon;
+    auto* pulse = coins.icon->AddComponent<game::CoinCounterPulse>();
+    pulse->icon = coins.icon->transform();
+    ui->coinCounterPulse = pulse;
 
     RectTransform* progress =
         UiKit::Pinned("ProgressBar", hud, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -250.0f}, {780.0f, 120.0f});

@@ -101,17 +101,19 @@ std::shared_ptr<Sprite> GameWidgets::ToggleFace(UiArt::Icon icon, bool on) {
     return on ? UiArt::Badge(icon, BLUE, Color::White()) : UiArt::Badge(icon, OFF_DISC, OFF_INK);
 }
 
-Text* GameWidgets::CoinCounter(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pivot,
-                               glm::vec2 position) {
+GameWidgets::Counter GameWidgets::CoinCounter(const std::string& name, Transform* parent, glm::vec2 anchor,
+                                              glm::vec2 pivot, glm::vec2 position) {
     RectTransform* bar = UiKit::Pinned(name, parent, anchor, pivot, position, {300.0f, 104.0f});
     UiKit::AddImage(bar->gameObject(), UiArt::Pill(), {.color = Color(0.0f, 0.0f, 0.0f, 0.35f)});
-    UiKit::AddImage(
-        UiKit::Pinned(name + "Icon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f})
-            ->gameObject(),
-        CoinSprite(), {});
-    return UiKit::AddText(
+    // Pivoted at its centre, so that a landing coin's pop grows it about the middle.
+    GameObject* icon =
+        UiKit::Pinned(name + "Icon", bar->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {52.0f, 0.0f}, {76.0f, 76.0f})
+            ->gameObject();
+    UiKit::AddImage(icon, CoinSprite(), {});
+    Text* text = UiKit::AddText(
         UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})->gameObject(), "0",
         Bold(58.0f, Color::White()));
+    return {text, icon};
 }
 
 }  // namespace content

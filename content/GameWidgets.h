@@ -85,9 +85,13 @@ public:
     // A toggle's face: on, a blue disc with a white icon; off, a pale grey disc with the
     // struck-through icon in grey.
     static std::shared_ptr<engine::Sprite> ToggleFace(UiArt::Icon icon, bool on);
-    // A dark pill with a coin and the balance; returns the balance's text.
-    static engine::Text* CoinCounter(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
-                                     glm::vec2 pivot, glm::vec2 position);
+    // A dark pill with a coin and the balance.
+    struct Counter {
+        engine::Text* text = nullptr;
+        engine::GameObject* icon = nullptr;
+    };
+    static Counter CoinCounter(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pivot,
+                               glm::vec2 position);
 };
 
 }  // namespace content

@@ -81,6 +81,7 @@ std::shared_ptr<ProjectData> ProjectData::Load(const std::string& assetPath) {
     ReadClip(doc, assetPath, "playerHitAudioClip", data->playerHitAudioClip);
     ReadClip(doc, assetPath, "playerDeathAudioClip", data->playerDeathAudioClip);
     ReadClip(doc, assetPath, "winSound", data->winSound);
+    ReadClip(doc, assetPath, "coinSound", data->coinSound);
     return data;
 }
 
