@@ -68,9 +68,9 @@ void GameScene::BuildDialogs(Interface& out, game::UIController* ui, Transform* 
     out.awesome = W::PillButton("ThankYouAwesomeButton", thanks.card, {0.5f, 0.5f}, {0.0f, -170.0f}, {560.0f, 150.0f},
                                 {.color = W::GREEN, .text = "Awesome!", .fontSize = 62.0f, .key = "rate.awesome"});
 
-    const SmallDialog privacy = MakeSmallDialog("PrivacyPopup", root, "Privacy", "privacy.title",
-                                                "We use your data to show ads and improve the game.", "privacy.notice",
-                                                720.0f);
+    const SmallDialog privacy =
+        MakeSmallDialog("PrivacyPopup", root, "Privacy", "privacy.title",
+                        "We use your data to show ads and improve the game.", "privacy.notice", 720.0f);
     out.privacyPopup = privacy.panel;
     Button* ok = W::PillButton("PrivacyOkButton", privacy.card, {0.5f, 0.5f}, {0.0f, -220.0f}, {420.0f, 140.0f},
                                {.color = W::GREEN, .text = "OK", .fontSize = 60.0f, .key = "privacy.ok"});

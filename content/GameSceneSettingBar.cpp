@@ -35,12 +35,12 @@ struct Toggle {
 
 // Top to bottom.
 const std::array<Toggle, 3> TOGGLES{{
-    {"SoundButton", game::PrefsKeys::SOUND, Icon::SoundOn, Icon::SoundOff, &game::SpriteController::Sound, &game::SpriteController::soundOn,
-     &game::SpriteController::soundOff, &game::SpriteController::soundSpriteChange},
-    {"MusicButton", game::PrefsKeys::MUSIC, Icon::MusicOn, Icon::MusicOff, &game::SpriteController::Music, &game::SpriteController::musicOn,
-     &game::SpriteController::musicOff, &game::SpriteController::MusicSpriteChange},
-    {"VibrationButton", game::PrefsKeys::VIBRATION, Icon::VibrationOn, Icon::VibrationOff, &game::SpriteController::Vibration,
-     &game::SpriteController::vibrationOn, &game::SpriteController::vibrationOff,
+    {"SoundButton", game::PrefsKeys::SOUND, Icon::SoundOn, Icon::SoundOff, &game::SpriteController::Sound,
+     &game::SpriteController::soundOn, &game::SpriteController::soundOff, &game::SpriteController::soundSpriteChange},
+    {"MusicButton", game::PrefsKeys::MUSIC, Icon::MusicOn, Icon::MusicOff, &game::SpriteController::Music,
+     &game::SpriteController::musicOn, &game::SpriteController::musicOff, &game::SpriteController::MusicSpriteChange},
+    {"VibrationButton", game::PrefsKeys::VIBRATION, Icon::VibrationOn, Icon::VibrationOff,
+     &game::SpriteController::Vibration, &game::SpriteController::vibrationOn, &game::SpriteController::vibrationOff,
      &game::SpriteController::VibrationSpriteChange},
 }};
 
@@ -66,8 +66,8 @@ void GameScene::BuildSettingBar(Interface& out, game::UIController* ui, Transfor
         const std::shared_ptr<Sprite> off = W::ToggleFace(toggle.off, false);
         // Shown as the game reads the setting until the toggles take over; a stored value
         // they leave alone then keeps the face that matches what the game does with it.
-        Button* button = W::ToggleButton(toggle.name, bar->transform(), {0.0f, y},
-                                         game::SettingToggle::IsOn(toggle.key) ? on : off);
+        Button* button =
+            W::ToggleButton(toggle.name, bar->transform(), {0.0f, y}, game::SettingToggle::IsOn(toggle.key) ? on : off);
         toggles->*toggle.button = button;
         toggles->*toggle.onSprite = on;
         toggles->*toggle.offSprite = off;

@@ -110,9 +110,9 @@ GameWidgets::Counter GameWidgets::CoinCounter(const std::string& name, Transform
         UiKit::Pinned(name + "Icon", bar->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {52.0f, 0.0f}, {76.0f, 76.0f})
             ->gameObject();
     UiKit::AddImage(icon, CoinSprite(), {});
-    Text* text = UiKit::AddText(
-        UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})->gameObject(), "0",
-        Bold(58.0f, Color::White()));
+    Text* text =
+        UiKit::AddText(UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})->gameObject(),
+                       "0", Bold(58.0f, Color::White()));
     return {text, icon};
 }
 

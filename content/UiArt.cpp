@@ -299,9 +299,8 @@ std::shared_ptr<Sprite> UiArt::Badge(Icon icon, const Color& disc, const Color& 
             const float mark = Coverage(IconDistance(icon, p / scale), pixel / scale);
             // The icon over the disc; where the disc fades out at its rim the whole badge does.
             const auto mix = [&](float a, float b) { return a + (b - a) * mark; };
-            texture->SetPixel(x, y,
-                              Color(mix(disc.r, ink.r), mix(disc.g, ink.g), mix(disc.b, ink.b),
-                                    round * mix(disc.a, ink.a)));
+            texture->SetPixel(
+                x, y, Color(mix(disc.r, ink.r), mix(disc.g, ink.g), mix(disc.b, ink.b), round * mix(disc.a, ink.a)));
         }
     texture->Apply();
     made.push_back({icon, disc, ink, Named(Sprite::FromTexture(texture), name)});

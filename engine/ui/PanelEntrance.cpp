@@ -90,7 +90,8 @@ void PanelEntrance::RememberRest() {
     if (restKnown || (!dim && !card)) return;
     if (Image* image = dim.Get()) dimAlpha = image->color().a;
     if (Transform* c = card.Get())
-        if (RectTransform* rect = c->gameObject()->GetComponent<RectTransform>()) cardRestY = rect->anchoredPosition().y;
+        if (RectTransform* rect = c->gameObject()->GetComponent<RectTransform>())
+            cardRestY = rect->anchoredPosition().y;
     restKnown = true;
 }
 

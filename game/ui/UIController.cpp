@@ -242,8 +242,9 @@ void UIController::RandomCoin(int min, int max) {
 
 void UIController::FlyCoin(GameObject* start, float minSec, float maxSec, float lifeSec) {
     GameObject* target = coinFlightTarget ? coinFlightTarget.Get() : ObjectOf(StoreCoinText);
-    CoinFlight::Launch(coinTemplate.Get(), start, target, minSec, maxSec, lifeSec,
-                       {.spread = COIN_BURST_SPREAD, .layer = coinFlightLayer.Get(), .landing = coinCounterPulse.Get()});
+    CoinFlight::Launch(
+        coinTemplate.Get(), start, target, minSec, maxSec, lifeSec,
+        {.spread = COIN_BURST_SPREAD, .layer = coinFlightLayer.Get(), .landing = coinCounterPulse.Get()});
 }
 
 void UIController::SaveCoin() {

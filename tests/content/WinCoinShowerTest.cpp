@@ -52,7 +52,8 @@ TEST_F(WinCoinShowerTest, EveryCoinBurstsFromTheRewardOverThePanelsAndLandsOnceO
     ASSERT_GT(glm::length(icon - digits), 20.0f);
     // Set off spread over a disc around the reward, not from one point.
     float farthest = 0.0f;
-    for (const Ref<GameObject>& c : coins) farthest = std::max(farthest, glm::length(game::CoinFlight::WorldPointOf(c.Get()) - reward));
+    for (const Ref<GameObject>& c : coins)
+        farthest = std::max(farthest, glm::length(game::CoinFlight::WorldPointOf(c.Get()) - reward));
     EXPECT_GT(farthest, 20.0f);
 
     game::CoinCounterPulse* pulse = ui->coinCounterPulse.Get();
