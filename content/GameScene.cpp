@@ -71,7 +71,7 @@ void GameScene::Build(Scene&) {
     // Made once per scene load, so the game-data event goes out once per run.
     AddSendEventLog(flowObject);
     ui.thankYouPanel->SetActive(false);
-    if (game::CoinCounterPulse* pulse = ui.ui->coinCounterPulse.Get()) pulse->tick = projectData->coinSound;
+    if (game::CoinCounterPulse* pulse = ui.ui->coinCounterPulse.Get()) pulse->tick = projectData->coinAudioClip;
     WireFlow(flow, ui);
 }
 
