@@ -173,6 +173,7 @@ TEST_F(ComboFireTest, DeathWhileTheFireDiesDownAndTheReviveAfterLeaveNothingOfIt
     ExpectPutOut();
 
     holding.hold = false;
+    UntilThePanelShows();
     ASSERT_TRUE(Click("ReviveAdsButton"));
     Run(5.2);
     ASSERT_TRUE(Flow()->revived);
