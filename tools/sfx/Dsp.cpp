@@ -71,6 +71,14 @@ float Biquad::Process(float x) {
     return static_cast<float>(y);
 }
 
+void Biquad::Retune(const Biquad& shape) {
+    b0 = shape.b0;
+    b1 = shape.b1;
+    b2 = shape.b2;
+    a1 = shape.a1;
+    a2 = shape.a2;
+}
+
 double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 double Attack(double tSec, double attackSec) {

@@ -29,6 +29,8 @@ public:
     static Biquad HighPass(double freqHz, double q);
     static Biquad BandPass(double freqHz, double q);
     float Process(float x);
+    // Takes shape's response but keeps this filter's memory, so a sweep runs without clicks.
+    void Retune(const Biquad& shape);
 
 private:
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;

@@ -54,6 +54,35 @@ std::vector<float> FmTone(double seconds, double hz, double ratio, double index,
     return out;
 }
 
+// Noise through a band-pass whose centre glides exponentially from startHz to endHz over the
+// whole length, shaped by a rise of riseSec and a fall over the last fallSec: a whoosh.
+std::vector<float> SweptNoise(double seconds, double startHz, double endHz, double q, std::uint32_t seed,
+                              double riseSec, double fallSec) {
+    auto out = Silence(seconds);
+    Noise noise(seed);
+    Biquad filter = Biquad::BandPass(startHz, q);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = TimeOf(i);
+        filter.Retune(Biquad::BandPass(startHz * std::pow(endHz / startHz, t / seconds), q));
+        const double fall = std::min(1.0, std::max(0.0, (seconds - t) / fallSec));
+        out[i] = static_cast<float>(filter.Process(noise.Next()) * Attack(t, riseSec) * fall * fall);
+    }
+    return out;
+}
+
+// A feedback echo, each repeat darker than the last.
+void Echo(std::vector<float>& samples, double delaySec, float gain, double dampingHz) {
+    const size_t delay = static_cast<size_t>(delaySec * SAMPLE_RATE);
+    Biquad damping = Biquad::LowPass(dampingHz, 0.7);
+    for (size_t i = delay; i < samples.size(); ++i) samples[i] += gain * damping.Process(samples[i - delay]);
+}
+
+// Every one-shot ends the same way: its tail faded to exact silence, then peak-normalised.
+void Finish(std::vector<float>& samples, double fadeSec, float peak) {
+    FadeOutTail(samples, fadeSec);
+    Normalize(samples, peak);
+}
+
 void SoftClip(std::vector<float>& samples, float drive) {
     for (float& s : samples) s = std::tanh(drive * s) / std::tanh(drive);
 }
@@ -79,8 +108,7 @@ std::vector<float> Smash() {
     AddAt(out, Glide(0.12, 720.0, 170.0, 0.022, 0.0008, 0.026), 0, 0.9f);
     AddAt(out, Glide(0.12, 180.0, 90.0, 0.03, 0.002, 0.024), 0, 0.35f);
     SoftClip(out, 1.5f);
-    FadeOutTail(out, 0.015);
-    Normalize(out, 0.89f);
+    Finish(out, 0.015, 0.89f);
     return out;
 }
 
@@ -92,8 +120,7 @@ std::vector<float> Bounce() {
     AddAt(out, NoiseBurst(0.15, Biquad::LowPass(900.0, 0.7), 21, 0.001, 0.007), 0, 0.35f);
     Biquad tone = Biquad::LowPass(2200.0, 0.7);
     for (float& s : out) s = tone.Process(s);
-    FadeOutTail(out, 0.02);
-    Normalize(out, 0.71f);
+    Finish(out, 0.02, 0.71f);
     return out;
 }
 
@@ -103,8 +130,7 @@ std::vector<float> Hit() {
     AddAt(out, FmTone(0.1, 880.0, 1.5, 3.0, 0.012, 0.0006, 0.02), 0, 0.8f);
     AddAt(out, FmTone(0.1, 440.0, 1.0, 1.2, 0.02, 0.001, 0.03), 0, 0.35f);
     AddAt(out, NoiseBurst(0.1, Biquad::HighPass(4000.0, 0.7), 31, 0.0003, 0.003), 0, 0.4f);
-    FadeOutTail(out, 0.012);
-    Normalize(out, 0.8f);
+    Finish(out, 0.012, 0.8f);
     return out;
 }
 
@@ -140,8 +166,7 @@ std::vector<float> Death() {
         }
         AddAt(out, ring, static_cast<long>(onsetSec * SAMPLE_RATE));
     }
-    FadeOutTail(out, 0.05);
-    Normalize(out, 0.89f);
+    Finish(out, 0.05, 0.89f);
     return out;
 }
 
@@ -150,26 +175,122 @@ std::vector<float> Win() {
     // ring, with a soft echo behind.
     constexpr std::array<double, 6> NOTES = {72, 76, 79, 84, 88, 91};
     constexpr double STEP_SEC = 0.085;
-    auto dry = Silence(1.2);
+    auto out = Silence(1.2);
     for (size_t n = 0; n < NOTES.size(); ++n) {
         const bool last = n + 1 == NOTES.size();
         const double hz = MidiToHz(NOTES[n]);
         const double decaySec = last ? 0.42 : 0.2;
         auto note = FmTone(1.2, hz, 2.0, 1.4, 0.12, 0.003, decaySec);
         AddAt(note, FmTone(1.2, hz * 2.0, 3.5, 0.6, 0.05, 0.002, decaySec * 0.5), 0, 0.18f);
-        AddAt(dry, note, static_cast<long>(n * STEP_SEC * SAMPLE_RATE), last ? 0.9f : 0.6f);
+        AddAt(out, note, static_cast<long>(n * STEP_SEC * SAMPLE_RATE), last ? 0.9f : 0.6f);
     }
     // The chord under the top note holds the arpeggio together.
     const long chordAt = static_cast<long>((NOTES.size() - 1) * STEP_SEC * SAMPLE_RATE);
     for (double note : {60.0, 64.0, 67.0})
-        AddAt(dry, FmTone(1.2, MidiToHz(note), 1.0, 0.8, 0.2, 0.01, 0.35), chordAt, 0.22f);
+        AddAt(out, FmTone(1.2, MidiToHz(note), 1.0, 0.8, 0.2, 0.01, 0.35), chordAt, 0.22f);
 
-    auto out = dry;
-    const size_t delay = static_cast<size_t>(0.13 * SAMPLE_RATE);
-    Biquad damping = Biquad::LowPass(3500.0, 0.7);
-    for (size_t i = delay; i < out.size(); ++i) out[i] += 0.3f * damping.Process(out[i - delay]);
-    FadeOutTail(out, 0.18);
-    Normalize(out, 0.89f);
+    Echo(out, 0.13, 0.3f, 3500.0);
+    Finish(out, 0.18, 0.89f);
+    return out;
+}
+
+std::vector<float> FireStart() {
+    // A whoosh and a tone climbing together for a quarter second, landing on a bright fifth
+    // that rings off: the run has caught fire.
+    constexpr double RISE_SEC = 0.26;
+    auto out = Silence(0.62);
+    AddAt(out, SweptNoise(RISE_SEC + 0.04, 500.0, 7000.0, 1.6, 71, 0.2, 0.06), 0, 0.55f);
+    {
+        auto climb = Silence(RISE_SEC + 0.03);
+        double phase = 0.0;
+        for (size_t i = 0; i < climb.size(); ++i) {
+            const double t = TimeOf(i);
+            const double hz = MidiToHz(55.0 + 24.0 * std::min(1.0, t / RISE_SEC));
+            phase += TWO_PI * hz / SAMPLE_RATE;
+            // A few odd harmonics give the climb some edge without buzzing.
+            const double tone = std::sin(phase) + 0.33 * std::sin(3.0 * phase) + 0.12 * std::sin(5.0 * phase);
+            const double fall = std::min(1.0, (climb.size() - i) / (0.03 * SAMPLE_RATE));
+            climb[i] = static_cast<float>(tone * Attack(t, RISE_SEC * 0.9) * fall);
+        }
+        AddAt(out, climb, 0, 0.28f);
+    }
+    const long landAt = static_cast<long>(RISE_SEC * SAMPLE_RATE);
+    for (double note : {79.0, 86.0, 91.0}) {
+        const double hz = MidiToHz(note);
+        auto ring = FmTone(0.36, hz, 2.0, 2.2, 0.05, 0.002, note > 90.0 ? 0.09 : 0.13);
+        AddAt(ring, FmTone(0.36, hz * 1.003, 3.0, 0.8, 0.03, 0.002, 0.07), 0, 0.3f);
+        AddAt(out, ring, landAt, note > 90.0 ? 0.3f : 0.42f);
+    }
+    AddAt(out, NoiseBurst(0.36, Biquad::HighPass(6000.0, 0.7), 72, 0.001, 0.05), landAt, 0.25f);
+    AddAt(out, Glide(0.36, 160.0, 70.0, 0.03, 0.002, 0.06), landAt, 0.5f);
+    SoftClip(out, 1.3f);
+    Finish(out, 0.08, 0.85f);
+    return out;
+}
+
+std::vector<float> FireWarning() {
+    // A soft, rounded tick, high enough to be heard over the music yet easy to hear often.
+    auto out = Silence(0.1);
+    AddAt(out, Glide(0.1, 1900.0, 1500.0, 0.01, 0.0015, 0.018), 0, 0.8f);
+    AddAt(out, Glide(0.1, 950.0, 750.0, 0.01, 0.002, 0.025), 0, 0.35f);
+    Biquad soften = Biquad::LowPass(3000.0, 0.7);
+    for (float& s : out) s = soften.Process(s);
+    Finish(out, 0.03, 0.6f);
+    return out;
+}
+
+std::vector<float> Coin() {
+    // Two quick bell notes a fourth apart. It plays once per landing coin, so it is short,
+    // sweet rather than sharp, and free of noise that would grind when twenty overlap.
+    constexpr double SECOND_SEC = 0.032;
+    auto out = Silence(0.12);
+    auto first = FmTone(SECOND_SEC + 0.01, MidiToHz(88), 2.0, 1.0, 0.01, 0.001, 0.02);
+    FadeOutTail(first, 0.012);
+    AddAt(out, first, 0, 0.55f);
+    const long secondAt = static_cast<long>(SECOND_SEC * SAMPLE_RATE);
+    AddAt(out, FmTone(0.09, MidiToHz(93), 2.0, 1.2, 0.015, 0.0015, 0.03), secondAt, 0.8f);
+    AddAt(out, FmTone(0.09, MidiToHz(105), 1.0, 0.3, 0.01, 0.0015, 0.012), secondAt, 0.12f);
+    Finish(out, 0.025, 0.7f);
+    return out;
+}
+
+std::vector<float> Perfect() {
+    // A quick run up the major pentatonic to a sparkling chord: brighter and faster than the
+    // win, as a flourish over it.
+    constexpr std::array<double, 8> RUN = {72, 74, 76, 79, 81, 84, 86, 88};
+    constexpr double STEP_SEC = 0.042;
+    auto out = Silence(0.82);
+    for (size_t n = 0; n < RUN.size(); ++n) {
+        const double hz = MidiToHz(RUN[n]);
+        auto note = FmTone(0.3, hz, 2.0, 1.6, 0.04, 0.002, 0.07);
+        AddAt(out, note, static_cast<long>(n * STEP_SEC * SAMPLE_RATE), 0.35f + 0.04f * static_cast<float>(n));
+    }
+    const long chordAt = static_cast<long>(RUN.size() * STEP_SEC * SAMPLE_RATE);
+    for (double note : {84.0, 88.0, 91.0, 96.0}) {
+        const double hz = MidiToHz(note);
+        auto bell = FmTone(0.82, hz, 3.5, 1.1, 0.08, 0.002, 0.2);
+        // A slow shimmer: the chord's level wavers a little as it rings.
+        for (size_t i = 0; i < bell.size(); ++i)
+            bell[i] *= static_cast<float>(1.0 - 0.25 * (0.5 - 0.5 * std::cos(TWO_PI * 9.0 * TimeOf(i))));
+        AddAt(out, bell, chordAt, 0.3f);
+    }
+    AddAt(out, NoiseBurst(0.5, Biquad::HighPass(8000.0, 0.7), 81, 0.01, 0.09), chordAt, 0.18f);
+
+    Echo(out, 0.09, 0.25f, 4000.0);
+    Finish(out, 0.2, 0.85f);
+    return out;
+}
+
+std::vector<float> Impact() {
+    // A heavy body blow: a deep falling thump, a dull crunch and a click of contact, driven
+    // hard so it hits even on a phone's small speaker (its harmonics carry the low end).
+    auto out = Silence(0.3);
+    AddAt(out, Glide(0.3, 150.0, 40.0, 0.04, 0.0015, 0.085), 0, 1.0f);
+    AddAt(out, Glide(0.3, 300.0, 80.0, 0.03, 0.0015, 0.04), 0, 0.3f);
+    AddAt(out, NoiseBurst(0.3, Biquad::LowPass(500.0, 0.9), 91, 0.001, 0.035), 0, 0.6f);
+    AddAt(out, NoiseBurst(0.3, Biquad::BandPass(2200.0, 1.0), 92, 0.0004, 0.006), 0, 0.35f);
+    SoftClip(out, 2.2f);
+    Finish(out, 0.06, 0.89f);
     return out;
 }
 

@@ -11,6 +11,11 @@ std::vector<float> Bounce();
 std::vector<float> Hit();
 std::vector<float> Death();
 std::vector<float> Win();
+std::vector<float> FireStart();    // the sting as the fire state starts
+std::vector<float> FireWarning();  // a soft tick, repeated as the fire runs out
+std::vector<float> Coin();         // one landing coin; many play in a row
+std::vector<float> Perfect();      // a level cleared in one hold
+std::vector<float> Impact();       // the heavy thud of the death hit
 std::vector<float> Music();
 
 // The music loop: its tempo and its length in bars of four beats.

@@ -33,7 +33,7 @@ void Report(const Sound& sound, const std::vector<float>& samples) {
         if (i > 0) largestStep = std::max(largestStep, std::fabs(s - samples[i - 1]));
     }
     const double rms = std::sqrt(sumSquares / std::max<size_t>(1, samples.size()));
-    std::printf("%-10s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  clipped %d  first %+.4f last %+.4f", sound.file,
+    std::printf("%-16s %6.3f s  peak %6.1f dBFS  rms %6.1f dBFS  clipped %d  first %+.4f last %+.4f", sound.file,
                 static_cast<double>(samples.size()) / sfx::SAMPLE_RATE, Db(peak), Db(rms), clipped,
                 static_cast<double>(samples.front()), static_cast<double>(samples.back()));
     if (sound.loops) {
@@ -48,8 +48,17 @@ void Report(const Sound& sound, const std::vector<float>& samples) {
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : RINGFALL_SOUNDS_DIR;
     const std::vector<Sound> sounds = {
-        {"smash.wav", sfx::Smash, false}, {"bounce.wav", sfx::Bounce, false}, {"hit.wav", sfx::Hit, false},
-        {"death.wav", sfx::Death, false}, {"win.wav", sfx::Win, false},       {"music.wav", sfx::Music, true},
+        {"smash.wav", sfx::Smash, false},
+        {"bounce.wav", sfx::Bounce, false},
+        {"hit.wav", sfx::Hit, false},
+        {"death.wav", sfx::Death, false},
+        {"win.wav", sfx::Win, false},
+        {"music.wav", sfx::Music, true},
+        {"fire_start.wav", sfx::FireStart, false},
+        {"fire_warning.wav", sfx::FireWarning, false},
+        {"coin.wav", sfx::Coin, false},
+        {"perfect.wav", sfx::Perfect, false},
+        {"impact.wav", sfx::Impact, false},
     };
     int failures = 0;
     for (const Sound& sound : sounds) {

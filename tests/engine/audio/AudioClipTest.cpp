@@ -204,9 +204,12 @@ TEST(AudioClipTest, ShippedSoundsAreCleanAndSeamless) {
         bool loops;
     };
     const Case cases[] = {
-        {"Sounds/smash.wav", 0.08f, 0.2f, false}, {"Sounds/bounce.wav", 0.08f, 0.25f, false},
-        {"Sounds/hit.wav", 0.05f, 0.2f, false},   {"Sounds/death.wav", 0.3f, 1.0f, false},
-        {"Sounds/win.wav", 0.8f, 2.0f, false},    {"Sounds/music.wav", 8.0f, 16.0f, true},
+        {"Sounds/smash.wav", 0.08f, 0.2f, false},     {"Sounds/bounce.wav", 0.08f, 0.25f, false},
+        {"Sounds/hit.wav", 0.05f, 0.2f, false},       {"Sounds/death.wav", 0.3f, 1.0f, false},
+        {"Sounds/win.wav", 0.8f, 2.0f, false},        {"Sounds/music.wav", 8.0f, 16.0f, true},
+        {"Sounds/fire_start.wav", 0.4f, 0.8f, false}, {"Sounds/fire_warning.wav", 0.05f, 0.15f, false},
+        {"Sounds/coin.wav", 0.08f, 0.16f, false},     {"Sounds/perfect.wav", 0.6f, 1.0f, false},
+        {"Sounds/impact.wav", 0.2f, 0.4f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
