@@ -26,7 +26,8 @@ std::uint64_t GlyphKey(FontFaceId face, std::uint32_t glyphIndex, int pixelSize)
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pageSize) : fonts(fonts), pageSize(std::clamp(pageSize, 16, 8192)) {
+GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pageSize)
+    : fonts(fonts), pageSize(std::clamp(pageSize, 16, 8192)), pictureTop(this->pageSize) {
     glyphs.reserve(512);
 }
 
@@ -60,32 +61,55 @@ const AtlasGlyph* GlyphAtlas::Glyph(FontFaceId face, std::uint32_t glyphIndex, i
 
 const AtlasGlyph* GlyphAtlas::FindPicture(std::uint64_t key, std::uint64_t version) const {
     auto it = pictures.find(key);
-    if (it == pictures.end() || it->second.version != version || it->second.placed.width == 0) return nullptr;
+    if (it == pictures.end() || it->second.version != version || !it->second.copied) return nullptr;
     return &it->second.placed;
 }
 
 const AtlasGlyph* GlyphAtlas::Picture(std::uint64_t key, std::uint64_t version, int width, int height,
                                       const std::uint8_t* coverage) {
     auto it = pictures.find(key);
-    if (it != pictures.end() && it->second.version == version)
-        return it->second.placed.width > 0 ? &it->second.placed : nullptr;
+    if (it != pictures.end() && it->second.version == version) {
+        if (it->second.placed.width == 0) return nullptr;
+        if (it->second.copied) return &it->second.placed;
+    }
     if (width <= 0 || height <= 0 || width > MAX_PICTURE_SIZE || height > MAX_PICTURE_SIZE || !coverage) return nullptr;
     KeptPicture& picture = pictures[key];
-    // A new version of the same size goes where the old one was.
-    const bool samePlace = picture.placed.width == width && picture.placed.height == height;
     picture.version = version;
-    int page = picture.placed.page, x = picture.placed.x - RING, y = picture.placed.y - RING;
-    if (!samePlace) {
-        const long area = static_cast<long>(width + 2 * RING + PADDING) * (height + 2 * RING + PADDING);
-        if (pictureArea + area > PICTURE_AREA || !Place(width + 2 * RING, height + 2 * RING, page, x, y)) {
+    // A picture of the same size goes back where it was.
+    if (picture.placed.width != width || picture.placed.height != height) {
+        int x = 0, y = 0;
+        if (!PlacePicture(width + 2 * RING, height + 2 * RING, x, y)) {
             picture.placed = {};
+            picture.copied = false;
             return nullptr;
         }
-        pictureArea += area;
+        picture.placed = {0, x + RING, y + RING, width, height, 0, 0, 0.0f};
     }
-    BlitPicture(page, x, y, width, height, coverage);
-    picture.placed = {page, x + RING, y + RING, width, height, 0, 0, 0.0f};
+    if (pages.empty()) AddPage();
+    BlitPicture(0, picture.placed.x - RING, picture.placed.y - RING, width, height, coverage);
+    picture.copied = true;
     return &picture.placed;
+}
+
+bool GlyphAtlas::PlacePicture(int width, int height, int& x, int& y) {
+    const int w = width + PADDING;
+    const int h = height + PADDING;
+    for (Shelf& shelf : pictureShelves) {
+        if (shelf.height >= h && shelf.height <= h + h / 4 + 2 && shelf.cursorX + w <= pageSize) {
+            x = shelf.cursorX;
+            y = shelf.y;
+            shelf.cursorX += w;
+            return true;
+        }
+    }
+    const int top = pictureTop - h;
+    if (top < pageSize - pageSize / 4) return false;
+    if (!pages.empty() && top < pages.front().nextShelfY) return false;  // the glyphs' shelves reach down there
+    pictureTop = top;
+    pictureShelves.push_back({top, h, w});
+    x = 0;
+    y = top;
+    return true;
 }
 
 const AtlasGlyph* GlyphAtlas::SolidBlock() {
@@ -93,7 +117,7 @@ const AtlasGlyph* GlyphAtlas::SolidBlock() {
     return Picture(SOLID_KEY, 1, 2, 2, FULL);
 }
 
-bool GlyphAtlas::PlaceOnPage(Page& target, int width, int height, int& x, int& y) {
+bool GlyphAtlas::PlaceOnPage(Page& target, int width, int height, int limitY, int& x, int& y) {
     const int w = width + PADDING;
     const int h = height + PADDING;
     // A shelf a little taller than the glyph is fine; a much taller one would waste its row.
@@ -105,7 +129,7 @@ bool GlyphAtlas::PlaceOnPage(Page& target, int width, int height, int& x, int& y
             return true;
         }
     }
-    if (target.nextShelfY + h > pageSize) return false;
+    if (target.nextShelfY + h > limitY) return false;
     Shelf shelf;
     shelf.y = target.nextShelfY;
     shelf.height = h;
@@ -124,7 +148,8 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
         return false;
     }
     for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (PlaceOnPage(pages[i], width, height, x, y)) {
+        // The first page's pictures keep its bottom rows.
+        if (PlaceOnPage(pages[i], width, height, i == 0 ? pictureTop : pageSize, x, y)) {
             page = static_cast<int>(i);
             return true;
         }
@@ -136,10 +161,14 @@ bool GlyphAtlas::Place(int width, int height, int& page, int& x, int& y) {
         }
         return false;
     }
+    AddPage();
+    page = static_cast<int>(pages.size() - 1);
+    return PlaceOnPage(pages.back(), width, height, page == 0 ? pictureTop : pageSize, x, y);
+}
+
+void GlyphAtlas::AddPage() {
     pages.emplace_back();
     pages.back().pixels.assign(static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(pageSize), 0);
-    page = static_cast<int>(pages.size() - 1);
-    return PlaceOnPage(pages.back(), width, height, x, y);
 }
 
 void GlyphAtlas::Blit(int page, int x, int y, const GlyphBitmap& bitmap) {
@@ -205,8 +234,7 @@ void GlyphAtlas::MarkUploaded(int page) {
 
 void GlyphAtlas::Clear() {
     glyphs.clear();
-    pictures.clear();
-    pictureArea = 0;
+    for (auto& entry : pictures) entry.second.copied = false;
     for (Page& page : pages) {
         std::fill(page.pixels.begin(), page.pixels.end(), std::uint8_t{0});
         page.shelves.clear();
@@ -221,9 +249,7 @@ void GlyphAtlas::Clear() {
 void GlyphAtlas::Release() {
     glyphs.clear();
     glyphs.rehash(0);
-    pictures.clear();
-    pictures.rehash(0);
-    pictureArea = 0;
+    for (auto& entry : pictures) entry.second.copied = false;
     pages.clear();
     pages.shrink_to_fit();
     ++generation;

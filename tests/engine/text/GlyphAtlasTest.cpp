@@ -204,24 +204,40 @@ TEST(GlyphAtlasPictures, APictureIsRingedByItsEdgeAndRecopiedOnlyForANewVersion)
     for (int dy = -1; dy <= 2; ++dy)
         for (int dx = -1; dx <= 2; ++dx) EXPECT_EQ(solidPage[(solid->y + dy) * atlas.PageSize() + solid->x + dx], 255);
 
-    atlas.Clear();
-    EXPECT_EQ(atlas.FindPicture(7, 2), nullptr) << "cleared with the glyphs";
+    // Low memory: the texels go, the place stays, so the picture samples as before.
+    atlas.Release();
+    EXPECT_EQ(atlas.FindPicture(7, 2), nullptr) << "released with the glyphs";
+    const AtlasGlyph* back = atlas.Picture(7, 2, 3, 2, second);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->x, placed->x);
+    EXPECT_EQ(back->y, placed->y);
+    EXPECT_EQ(atlas.Pixels(back->page)[back->y * atlas.PageSize() + back->x], 1);
 }
 
-TEST(GlyphAtlasPictures, LargePicturesAndTooManyStayOut) {
-    GlyphAtlas atlas(SharedFonts(), 2048);
+// Pictures keep to the bottom quarter of the first page, and glyphs above them.
+TEST(GlyphAtlasPictures, PicturesKeepToTheirQuarterAndGlyphsAboveIt) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 512);
     const int big = GlyphAtlas::MAX_PICTURE_SIZE + 1;
     const std::vector<std::uint8_t> pixels(static_cast<size_t>(big) * big, 255);
     EXPECT_EQ(atlas.Picture(1, 1, big, 1, pixels.data()), nullptr);
     EXPECT_EQ(atlas.Picture(1, 1, 1, big, pixels.data()), nullptr);
-    // Pictures take at most PICTURE_AREA texels, whatever room the pages have.
-    const int side = GlyphAtlas::MAX_PICTURE_SIZE;
-    int kept = 0;
-    for (std::uint64_t key = 10; key < 40; ++key) kept += atlas.Picture(key, 1, side, side, pixels.data()) != nullptr;
+    int kept = 0, lowest = atlas.PageSize();
+    for (std::uint64_t key = 10; key < 200; ++key)
+        if (const AtlasGlyph* p = atlas.Picture(key, 1, 40, 40, pixels.data())) {
+            ++kept;
+            EXPECT_GE(p->y - 1, atlas.PageSize() * 3 / 4);
+            lowest = std::min(lowest, p->y - 1);
+        }
     EXPECT_GT(kept, 0);
-    EXPECT_LE(static_cast<long>(kept) * side * side, GlyphAtlas::PICTURE_AREA);
-    EXPECT_LT(kept, 30);
-    EXPECT_EQ(atlas.PageCount(), 1);
+    EXPECT_LT(kept, 190) << "the rest stays out";
+    if (!fonts.HasFonts()) return;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) {
+        const AtlasGlyph* g = atlas.Glyph(fonts.FaceFor(c), fonts.Resolve(c).glyphIndex, 60);
+        if (g->page == 0) {
+            EXPECT_LE(g->y + g->height, lowest) << static_cast<char>(c);
+        }
+    }
 }
 
 }  // namespace
