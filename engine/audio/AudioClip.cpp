@@ -250,6 +250,7 @@ std::shared_ptr<AudioClip> AudioClip::FromOggBytes(std::span<const std::uint8_t>
         // No more than the length the stream declared is ever held.
         const long room =
             static_cast<long>(frames) - static_cast<long>(samples.size() / static_cast<std::size_t>(channels));
+        if (room <= 0) break;
         for (long i = 0; i < std::min(got, room); ++i)
             for (int c = 0; c < channels; ++c) samples.push_back(ToPcm16(pcm[c][i]));
     }
