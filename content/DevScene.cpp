@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "content/ComboContent.h"
 #include "content/GameplayTemplates.h"
 #include "content/SharedAssets.h"
 #include "content/SkyBackground.h"
+#include "content/WorldEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -17,7 +19,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerController.h"
@@ -117,16 +118,10 @@ void DevScene::Build(Scene&) {
     }
     dev->playerController = controller;
 
-    // The combo meter on the HUD.
+    // The combo meter and the fire state's HUD.
     GameObject* hud = GameObject::Create("HUD");
     hud->AddComponent<Canvas>();
-    if (GameObject* meter = Templates::Instantiate(Templates::Find(GameplayTemplates::COMBO_METER), hud->transform())) {
-        controller->comboObject = meter;
-        if (Transform* fill = ChildNamed(meter, GameplayTemplates::COMBO_FILLBAR))
-            controller->comboFillbarImage = fill->gameObject()->GetComponent<Image>();
-        if (Transform* warning = ChildNamed(meter, GameplayTemplates::COMBO_WARNING))
-            controller->comboWarningObject = warning->gameObject();
-    }
+    ComboContent::Build(controller, hud->transform(), hud->transform());
 
     // The camera in front of the tower, above the ball, looking down at it.
     GameObject* cameraObject = GameObject::Create("Main Camera");
@@ -141,6 +136,8 @@ void DevScene::Build(Scene&) {
     follow->offsetY = CAMERA_HEIGHT;
     dev->cameraFollow = follow;
     dev->mainCamera = camera;
+    // Under the HUD's canvas (order 0).
+    WorldEffects::Build(cameraObject->transform(), controller, levelController, -1);
     // Darker at the foot of the screen, the preset's own colour overhead.
     SkyBackground::Build(cameraObject->transform(),
                          preset ? Color::Lerp(preset->cameraStartColor, Color::Black(), 0.35f) : Color::White(),

@@ -5,6 +5,7 @@
 #include "content/GameplayTemplates.h"
 #include "content/LevelBackdrop.h"
 #include "content/SkyBackground.h"
+#include "content/WorldEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
@@ -122,6 +123,8 @@ GameScene::World GameScene::BuildWorld(LevelBackdrop* backdrop, const std::share
     backdrop->gradient =
         SkyBackground::Build(cameraObject->transform(), Color(0.35f, 0.55f, 0.9f, 1.0f), Color(0.6f, 0.8f, 1.0f, 1.0f));
     world.confetti = BuildConfetti(cameraObject->transform());
+
+    WorldEffects::Build(cameraObject->transform(), ball, world.tower, UI_SORTING_ORDER - 1);
     return world;
 }
 

@@ -32,10 +32,12 @@ float Camera::aspect() const {
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {
-    // The inverse of the camera's placement without scale, then z flipped: GL's view space
-    // looks along -Z while the camera looks along its +Z.
-    const glm::mat4 placement =
+    // The inverse of the camera's placement without scale (and with the view shift), then z
+    // flipped: GL's view space looks along -Z while the camera looks along its +Z.
+    glm::mat4 placement =
         glm::translate(glm::mat4(1.0f), transform()->position()) * glm::mat4_cast(transform()->rotation());
+    if (shift != glm::vec3(0.0f) || rollDeg != 0.0f)
+        placement = glm::rotate(glm::translate(placement, shift), glm::radians(rollDeg), glm::vec3(0.0f, 0.0f, 1.0f));
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 

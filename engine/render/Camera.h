@@ -45,6 +45,16 @@ public:
     unsigned cullingMask() const { return layerMask; }
     void SetCullingMask(unsigned mask) { layerMask = mask; }
 
+    // A shift of the view from the object's placement, in the camera's own axes, with a roll
+    // about its forward axis: effects such as a shake move what the camera shows without
+    // moving its object (so whatever places the object is left alone). Zero by default.
+    glm::vec3 viewShift() const { return shift; }
+    float viewRollDeg() const { return rollDeg; }
+    void SetViewShift(const glm::vec3& localOffset, float rollDegrees) {
+        shift = localOffset;
+        rollDeg = rollDegrees;
+    }
+
     // The screen's size in pixels and width over height.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -69,6 +79,8 @@ private:
     Color background{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClearFlags clear = CameraClearFlags::SolidColor;
     unsigned layerMask = ~0u;
+    glm::vec3 shift{0.0f};
+    float rollDeg = 0.0f;
 };
 
 }  // namespace engine

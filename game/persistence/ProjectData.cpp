@@ -81,6 +81,9 @@ std::shared_ptr<ProjectData> ProjectData::Load(const std::string& assetPath) {
     ReadClip(doc, assetPath, "playerHitAudioClip", data->playerHitAudioClip);
     ReadClip(doc, assetPath, "playerDeathAudioClip", data->playerDeathAudioClip);
     ReadClip(doc, assetPath, "winSound", data->winSound);
+    ReadClip(doc, assetPath, "fireStartAudioClip", data->fireStartAudioClip);
+    ReadClip(doc, assetPath, "fireWarningAudioClip", data->fireWarningAudioClip);
+    ReadClip(doc, assetPath, "coinAudioClip", data->coinAudioClip);
     return data;
 }
 

@@ -24,6 +24,9 @@ public:
     std::shared_ptr<engine::AudioClip> playerHitAudioClip;
     std::shared_ptr<engine::AudioClip> playerDeathAudioClip;
     std::shared_ptr<engine::AudioClip> winSound;
+    std::shared_ptr<engine::AudioClip> fireStartAudioClip;    // the combo is reached
+    std::shared_ptr<engine::AudioClip> fireWarningAudioClip;  // each flash as it runs out
+    std::shared_ptr<engine::AudioClip> coinAudioClip;         // a coin lands on the counter
 
     // Reads the JSON asset. A malformed file or a field of the wrong type gives one error
     // line naming the file and the field; that field keeps its initial value.
