@@ -81,6 +81,8 @@ std::shared_ptr<ProjectData> ProjectData::Load(const std::string& assetPath) {
     ReadClip(doc, assetPath, "playerHitAudioClip", data->playerHitAudioClip);
     ReadClip(doc, assetPath, "playerDeathAudioClip", data->playerDeathAudioClip);
     ReadClip(doc, assetPath, "winSound", data->winSound);
+    ReadClip(doc, assetPath, "perfectSound", data->perfectSound);
+    ReadClip(doc, assetPath, "impactSound", data->impactSound);
     return data;
 }
 

@@ -24,6 +24,9 @@ public:
     std::shared_ptr<engine::AudioClip> playerHitAudioClip;
     std::shared_ptr<engine::AudioClip> playerDeathAudioClip;
     std::shared_ptr<engine::AudioClip> winSound;
+    // The flourish of a level cleared in one press, and the thud under the death hit.
+    std::shared_ptr<engine::AudioClip> perfectSound;
+    std::shared_ptr<engine::AudioClip> impactSound;
 
     // Reads the JSON asset. A malformed file or a field of the wrong type gives one error
     // line naming the file and the field; that field keeps its initial value.
