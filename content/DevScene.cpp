@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ComboContent.h"
 #include "content/GameplayTemplates.h"
 #include "content/SharedAssets.h"
 #include "content/SkyBackground.h"
@@ -18,7 +19,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "game/gameplay/CameraFollow.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerController.h"
@@ -118,16 +118,10 @@ void DevScene::Build(Scene&) {
     }
     dev->playerController = controller;
 
-    // The combo meter on the HUD.
+    // The combo meter and the fire state's HUD.
     GameObject* hud = GameObject::Create("HUD");
     hud->AddComponent<Canvas>();
-    if (GameObject* meter = Templates::Instantiate(Templates::Find(GameplayTemplates::COMBO_METER), hud->transform())) {
-        controller->comboObject = meter;
-        if (Transform* fill = ChildNamed(meter, GameplayTemplates::COMBO_FILLBAR))
-            controller->comboFillbarImage = fill->gameObject()->GetComponent<Image>();
-        if (Transform* warning = ChildNamed(meter, GameplayTemplates::COMBO_WARNING))
-            controller->comboWarningObject = warning->gameObject();
-    }
+    ComboContent::Build(controller, hud->transform(), hud->transform());
 
     // The camera in front of the tower, above the ball, looking down at it.
     GameObject* cameraObject = GameObject::Create("Main Camera");

@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "content/ComboContent.h"
 #include "content/DevScene.h"
 #include "content/GameScene.h"
 #include "content/GameplayTemplates.h"
@@ -11,6 +12,7 @@ namespace content {
 
 void RegisterGameContent() {
     GameplayTemplates::Register();
+    ComboContent::Register();
     RegisterShopTemplates();
     DevScene::Register();
     engine::SceneManager::Register(0, InitScene::NAME, InitScene::Build);

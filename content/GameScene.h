@@ -87,7 +87,6 @@ private:
     static engine::Transform* BuildHud(Interface& out, game::UIController* ui, engine::Transform* menu);
     static void BuildMainMenu(Interface& out, game::UIController* ui, engine::Transform* tapLayer);
     static void BuildSettingBar(Interface& out, game::UIController* ui, engine::Transform* tapLayer);
-    static void BuildComboMeter(game::PlayerController* ball, engine::Transform* menu);
     static void BuildGameOver(Interface& out, game::UIController* ui, engine::Transform* root);
     static void BuildWin(Interface& out, game::UIController* ui, engine::Transform* root);
     static void BuildSettings(Interface& out, game::UIController* ui, engine::Transform* root);

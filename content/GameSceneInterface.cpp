@@ -1,10 +1,8 @@
+#include "content/ComboContent.h"
 #include "content/GameScene.h"
-#include "content/GameplayTemplates.h"
 #include "content/ShopContent.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKit.h"
 #include "game/gameplay/PlayerController.h"
@@ -17,17 +15,6 @@
 namespace content {
 
 using namespace engine;
-
-void GameScene::BuildComboMeter(game::PlayerController* ball, Transform* menu) {
-    GameObject* meter = Templates::Instantiate(Templates::Find(GameplayTemplates::COMBO_METER), menu);
-    if (!meter) return;
-    RectTransform::Of(meter)->SetAnchoredPosition({0.0f, -560.0f});
-    ball->comboObject = meter;
-    if (Transform* fill = ChildNamed(meter, GameplayTemplates::COMBO_FILLBAR))
-        ball->comboFillbarImage = fill->gameObject()->GetComponent<Image>();
-    if (Transform* warning = ChildNamed(meter, GameplayTemplates::COMBO_WARNING))
-        ball->comboWarningObject = warning->gameObject();
-}
 
 GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
     Interface out;
@@ -47,7 +34,7 @@ GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
     Transform* tapLayer = BuildHud(out, ui, menu->transform());
     BuildMainMenu(out, ui, tapLayer);
     BuildSettingBar(out, ui, tapLayer);
-    BuildComboMeter(ball, menu->transform());
+    ComboContent::Build(ball, canvasObject->transform(), menu->transform());
     BuildGameOver(out, ui, root);
     BuildWin(out, ui, root);
     BuildSettings(out, ui, root);
@@ -57,6 +44,8 @@ GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
 
     ui->MoneyText.insert(ui->MoneyText.begin(), ui->StoreCoinText);
     ui->coinTemplate = CreateCoinTemplate(root);
+    // Last, so that flying coins pass over the HUD and every panel.
+    ui->coinFlightLayer = UiKit::Stretched("CoinFlights", root)->transform();
     return out;
 }
 

@@ -20,9 +20,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiKit.h"
 #include "game/gameplay/BallStretch.h"
 #include "game/gameplay/ParticleDisabler.h"
 #include "game/gameplay/Platform.h"
@@ -297,29 +294,6 @@ GameObject* BuildHitParticle() {
     return root;
 }
 
-Image* AddImage(const char* name, Transform* parent, const Color& color, glm::vec2 size) {
-    return UiKit::AddImage(UiKit::Centered(name, parent, {0.0f, 0.0f}, size)->gameObject(), nullptr, {.color = color});
-}
-
-GameObject* BuildComboMeter() {
-    // Top centre of the HUD, under the level bar; hidden until a press starts a build-up.
-    GameObject* meter = UiKit::Pinned(GameplayTemplates::COMBO_METER, nullptr, {0.5f, 1.0f}, {0.5f, 1.0f},
-                                      {0.0f, -250.0f}, {560.0f, 44.0f})
-                            ->gameObject();
-
-    Image* warning = AddImage(GameplayTemplates::COMBO_WARNING, meter->transform(), Color(1.0f, 0.15f, 0.1f, 0.75f),
-                              {600.0f, 84.0f});
-    warning->gameObject()->SetActive(false);
-    AddImage("ComboFrame", meter->transform(), Color(0.0f, 0.0f, 0.0f, 0.45f), {572.0f, 56.0f});
-    Image* fill = AddImage(GameplayTemplates::COMBO_FILLBAR, meter->transform(), Color::White(), {560.0f, 44.0f});
-    fill->SetType(Image::Type::Filled);
-    fill->SetFillMethod(Image::FillMethod::Horizontal);
-    fill->SetFillOrigin(Image::ORIGIN_LEFT);
-    fill->SetFillAmount(0.0f);
-    meter->SetActive(false);
-    return meter;
-}
-
 }  // namespace
 
 float GameplayTemplates::BallContactY() { return RingLayout::RING_THICKNESS * 0.5f + BALL_RADIUS - STANDING_HEIGHT; }
@@ -404,7 +378,6 @@ void GameplayTemplates::Register() {
     Templates::Register(HIT_PARTICLE, BuildHitParticle);
     Templates::Register(PLAYER, BuildPlayer);
     Templates::Register(SHATTERED_BALL, BuildShatteredBall);
-    Templates::Register(COMBO_METER, BuildComboMeter);
 }
 
 }  // namespace content

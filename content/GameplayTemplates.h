@@ -12,8 +12,8 @@ class Material;
 namespace content {
 
 // The gameplay templates: the ring types with their segments, the pillar, the ball (its
-// bouncing rig, skin 0 and the shattered ball), the splash and the combo meter, with the
-// shared materials they are drawn with. Geometry follows game::RingLayout.
+// bouncing rig, skin 0 and the shattered ball) and the splash, with the shared materials they
+// are drawn with. Geometry follows game::RingLayout.
 class GameplayTemplates {
 public:
     static constexpr const char* RING_8 = "Ring8";
@@ -26,13 +26,10 @@ public:
     static constexpr const char* BALL_TAG = "Ball";
     static constexpr const char* SHATTERED_BALL = "PlayerDestructed";
     static constexpr const char* HIT_PARTICLE = "HitParticle";
-    static constexpr const char* COMBO_METER = "ComboMeter";
 
-    // Children of the Player template and the combo meter, by name.
+    // Children of the Player template, by name.
     static constexpr const char* TRAIL_EFFECT = "Trail";
     static constexpr const char* COMBO_TRAIL_EFFECT = "ComboTrail";
-    static constexpr const char* COMBO_FILLBAR = "ComboFillbar";
-    static constexpr const char* COMBO_WARNING = "ComboWarning";
     // The child of the pillar template that the tower stretches.
     static constexpr const char* PILLAR_BODY = "PillarBody";
 

@@ -39,6 +39,9 @@ public:
         int maxParticles = 1000;
         // Run on real time, so the effect plays on while the game is paused.
         bool useUnscaledTime = false;
+        // Drawn after the world without the depth test: a glow that shines over whatever
+        // stands in front of it (the shards of a smashed ring round the ball).
+        bool drawOnTop = false;
     };
     struct Burst {
         float timeSec = 0.0f;

@@ -103,7 +103,12 @@ void DeathBeat::BurstShards(const std::shared_ptr<Material>& skinMaterial) {
     if (skinMaterial)
         for (MeshRenderer* shard : shattered->GetComponentsInChildren<MeshRenderer>(true))
             shard->SetSharedMaterial(skinMaterial);
-    const glm::vec3 centre = shattered->transform()->position();
+    // Behind is towards the tower's axis, which the ball faces away from.
+    const glm::vec3 ballCentre = shattered->transform()->position();
+    const glm::vec3 outwards = glm::length(glm::vec2(ballCentre.x, ballCentre.z)) > 1e-4f
+                                   ? glm::normalize(glm::vec3(ballCentre.x, 0.0f, ballCentre.z))
+                                   : glm::vec3(0.0f, 0.0f, 1.0f);
+    const glm::vec3 centre = ballCentre - outwards * BURST_BEHIND;
     float k = 0.0f;
     for (const Ref<Rigidbody>& shard : ball->destructRigidbodies) {
         Rigidbody* body = shard.Get();
@@ -196,9 +201,9 @@ bool DeathBeat::splatShown() const {
 }
 
 void DeathBeat::PlayImpactSound() const {
-    if (!projectData || !projectData->impactSound || !AudioController::instance) return;
+    if (!projectData || !projectData->impactAudioClip || !AudioController::instance) return;
     if (!SettingToggle::IsOn(PrefsKeys::SOUND)) return;
-    AudioController::PlaySound(projectData->impactSound, AudioType::Sound, 1.0f, 1.0f);
+    AudioController::PlaySound(projectData->impactAudioClip, AudioType::Sound, 1.0f, 1.0f);
 }
 
 }  // namespace game

@@ -38,9 +38,11 @@ public:
     static constexpr float SPLAT_GROW_SEC = 0.12f;
     // The splat lies this far over the ring's top face, clear of it in the depth buffer.
     static constexpr float SPLAT_LIFT = 0.012f;
-    // On top of the shatter's own push (from the tower's axis), the pieces burst out from the
-    // ball's centre, a little upwards, each set spinning.
-    static constexpr float BURST_IMPULSE = 3.2f;
+    // On top of the shatter's own push (from the tower's axis), the pieces burst out from a point
+    // just behind and under the ball's centre, so every piece, the middle one too, flies up and
+    // out towards the camera, each set spinning; they fall back within half a second.
+    static constexpr float BURST_IMPULSE = 2.2f;
+    static constexpr float BURST_BEHIND = 0.12f;
     static constexpr float BURST_LIFT = 0.12f;
     static constexpr float BURST_SPIN = 14.0f;
 

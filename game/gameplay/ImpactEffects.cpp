@@ -139,9 +139,9 @@ void ImpactEffects::PopFor(int streak, float strength) {
 }
 
 void ImpactEffects::PlayOneHoldSound() const {
-    if (!projectData || !projectData->perfectSound || !AudioController::instance) return;
+    if (!projectData || !projectData->perfectAudioClip || !AudioController::instance) return;
     if (!SettingToggle::IsOn(PrefsKeys::SOUND)) return;
-    AudioController::PlaySound(projectData->perfectSound, AudioType::Sound, 1.0f, 1.0f);
+    AudioController::PlaySound(projectData->perfectAudioClip, AudioType::Sound, 1.0f, 1.0f);
 }
 
 }  // namespace game

@@ -81,8 +81,11 @@ std::shared_ptr<ProjectData> ProjectData::Load(const std::string& assetPath) {
     ReadClip(doc, assetPath, "playerHitAudioClip", data->playerHitAudioClip);
     ReadClip(doc, assetPath, "playerDeathAudioClip", data->playerDeathAudioClip);
     ReadClip(doc, assetPath, "winSound", data->winSound);
-    ReadClip(doc, assetPath, "perfectSound", data->perfectSound);
-    ReadClip(doc, assetPath, "impactSound", data->impactSound);
+    ReadClip(doc, assetPath, "fireStartAudioClip", data->fireStartAudioClip);
+    ReadClip(doc, assetPath, "fireWarningAudioClip", data->fireWarningAudioClip);
+    ReadClip(doc, assetPath, "coinAudioClip", data->coinAudioClip);
+    ReadClip(doc, assetPath, "perfectAudioClip", data->perfectAudioClip);
+    ReadClip(doc, assetPath, "impactAudioClip", data->impactAudioClip);
     return data;
 }
 

@@ -24,9 +24,11 @@ public:
     std::shared_ptr<engine::AudioClip> playerHitAudioClip;
     std::shared_ptr<engine::AudioClip> playerDeathAudioClip;
     std::shared_ptr<engine::AudioClip> winSound;
-    // The flourish of a level cleared in one press, and the thud under the death hit.
-    std::shared_ptr<engine::AudioClip> perfectSound;
-    std::shared_ptr<engine::AudioClip> impactSound;
+    std::shared_ptr<engine::AudioClip> fireStartAudioClip;    // the combo is reached
+    std::shared_ptr<engine::AudioClip> fireWarningAudioClip;  // each flash as it runs out
+    std::shared_ptr<engine::AudioClip> coinAudioClip;         // a coin lands on the counter
+    std::shared_ptr<engine::AudioClip> perfectAudioClip;      // a level cleared in one press
+    std::shared_ptr<engine::AudioClip> impactAudioClip;       // the thud under the death hit
 
     // Reads the JSON asset. A malformed file or a field of the wrong type gives one error
     // line naming the file and the field; that field keeps its initial value.

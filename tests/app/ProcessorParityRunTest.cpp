@@ -59,8 +59,9 @@ TEST(ProcessorParityRunTest, APlayedLevelDumpsTheSameSceneAsTheReferenceGameBitF
     fs::remove_all(root);
     // Ball, tower, broken rings, particles and the HUD move between the dumps: through the
     // splash, a run with a long hold (rings smashed, the combo), a stop, and a second hold that
-    // ends on a dark segment (the ball shatters).
-    const std::string script = R"(pref-int lastLevel 0
+    // ends on a dark segment (the ball shatters). Level 5 does that with these timings; the
+    // first levels teach, and a held ball gets through them.
+    const std::string script = R"(pref-int lastLevel 4
 wait 7
 click ConsentCloseButton
 wait 0.3

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "content/GameSceneFixture.h"
@@ -13,6 +14,7 @@
 #include "game/gameplay/DeathBeat.h"
 #include "game/gameplay/ImpactEffects.h"
 #include "game/gameplay/ScreenFlash.h"
+#include "game/persistence/ProjectData.h"
 
 using namespace engine;
 using scenetest::GameSceneFixture;
@@ -75,6 +77,13 @@ TEST_F(WorldEffectsTest, TheFlourishComesOnlyWhenOnePressSmashesTheWholeLevel) {
 }
 
 TEST_F(WorldEffectsTest, ALongHoldKnocksNoHarderThanTheCap) {
+    // The smashes alone: the combo (which knocks the camera when its fire starts) kept out of reach.
+    struct NoCombo {
+        std::shared_ptr<game::ProjectData> project = content::SharedAssets::Project();
+        int start = project->comboStartColums;
+        NoCombo() { project->comboStartColums = 1000; }
+        ~NoCombo() { project->comboStartColums = start; }
+    } noCombo;
     SetLevels(1, 90, 0);
     LoadGame();
     ASSERT_TRUE(Click("TapToPlayButton"));
@@ -110,6 +119,11 @@ TEST_F(WorldEffectsTest, TheDeathBeatPlaysAtTheHitAndAReviveMidBeatLeavesNoTrace
     EXPECT_GT(FlashAlpha(), 0.0f);
     EXPECT_GT(beat->spray->particleCount(), 0);
 
+    // The offer takes touches a quarter of a second in, while the beat still plays.
+    UntilThePanelShows();
+    ASSERT_TRUE(beat->playing());
+    ASSERT_TRUE(beat->segmentFlashing());
+    ASSERT_GT(Shake()->trauma(), 0.0f);
     ASSERT_TRUE(Click("ReviveCoinsButton"));
     Frames(1);
     ASSERT_FALSE(Shown("GameOverPanel"));

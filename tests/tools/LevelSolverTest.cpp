@@ -257,6 +257,37 @@ TEST(LevelSolverTest, TheMarginOnlyEverMakesLevelsHarder) {
     ExpectReplayWins(hand, safe);  // a plan proven with the margin also wins without it
 }
 
+TEST(LevelSolverTest, AHeldPressCountsTheMomentsItWinsFrom) {
+    struct Case {
+        const char* what;
+        HandLevel hand;
+        double share;  // -1: between 0 and 1
+        int worst;     // -1: below ten
+    };
+    const Case cases[] = {
+        {"a clear tower", HandLevel::Clear(8, 40), 1.0, 10},
+        {"a whole dark ring before the combo", HandLevel::Clear(8, 10).Then("11111111").Then("00000000", 5), 0.0, 0},
+        {"a whole dark ring once the combo is reached", HandLevel::Clear(8, 30).Then("11111111").Then("00000000", 5),
+         1.0, 10},
+        // One dark part of 45 degrees blocks about 56 of the 360 phases, four or five moments in a row.
+        {"one dark part", HandLevel::Clear(8, 10).Then("10000000").Then("00000000", 5), -1, -1},
+    };
+    for (const Case& c : cases) {
+        SolverOptions options;
+        options.rules = ExactRules();
+        const HeldPressReport held = LevelSolver(options).HeldPress(c.hand.Get());
+        ASSERT_EQ(held.wins.size(), static_cast<size_t>(FRAMES_PER_TURN)) << c.what;
+        if (c.share >= 0) {
+            EXPECT_DOUBLE_EQ(held.winShare, c.share) << c.what;
+            EXPECT_EQ(held.worstOfMoments, c.worst) << c.what;
+        } else {
+            EXPECT_NEAR(held.winShare, 1.0 - 56.0 / 360.0, 0.02) << c.what;
+            EXPECT_GE(held.worstOfMoments, 5) << c.what;
+            EXPECT_LE(held.worstOfMoments, 6) << c.what;
+        }
+    }
+}
+
 TEST(ObstacleMapTest, TheMarginBlocksEverythingTheExactProbeBlocks) {
     // A plan proven with the margin replays identically without it only if no cell is blocked
     // exactly but free with the margin.
@@ -334,7 +365,23 @@ TEST(ShippedLevelsTest, EveryShippedLevelIsWinnable) {
         const SimState end = DescentSimulator(exactMap, ExactRules()).Play(r.plan);
         EXPECT_EQ(end.outcome, Outcome::Won) << "level " << i + 1;
         EXPECT_FALSE(end.pressDuringDescent) << "level " << i + 1;
+        // No level is over before the panels after it: even the first play for 8 s.
+        EXPECT_GE(r.playSeconds, 8.0) << "level " << i + 1;
     }
+}
+
+// Level 1 teaches: a new player who taps, waits a moment and holds wins it from at least 7
+// of any ten moments 0.2 s apart (the game's own test plays the same in the Game scene).
+TEST(ShippedLevelsTest, APressHeldToTheEndWinsTheFirstLevelFromMostMoments) {
+    game::LevelDatabase db = game::LevelDatabase::LoadFromAsset();
+    db.Init();
+    ASSERT_FALSE(db.levels.empty());
+    const HeldPressReport held = LevelSolver().HeldPress(db.levels[0]);
+    EXPECT_GE(held.worstOfMoments, LevelGenerator::HELD_WIN_MOMENTS);
+    // Its first dark part comes after a run of clear rings.
+    const auto& rings = db.levels[0].levelPlatformsData;
+    for (size_t k = 0; k < 12 && k < rings.size(); ++k)
+        for (std::uint8_t b : rings[rings.size() - 1 - k].data) EXPECT_EQ(b, 0) << "ring " << k << " from the top";
 }
 
 }  // namespace

@@ -127,20 +127,25 @@ std::string Window(const LevelReport& r) {
     return text;
 }
 
-void PrintRow(size_t index, const game::Level& level, const LevelReport& r) {
+// The held column: the share of press phases from which one press held to the end wins, and
+// the fewest wins among ten such presses 0.2 s apart.
+void PrintRow(size_t index, const game::Level& level, const LevelReport& r, const HeldPressReport& held) {
     const std::string type = level.levelPlatformType ? level.levelPlatformType->name : "?";
+    char heldText[32];
+    std::snprintf(heldText, sizeof heldText, "%3.0f%% %2d/%d", 100.0 * held.winShare, held.worstOfMoments,
+                  HeldPressReport::MOMENTS);
     if (r.winnable)
-        std::printf("%5zu  %-6s %5d %6.1f%% %7d %9s %10.1f  %s\n", index + 1, type.c_str(), r.rings,
-                    100.0 * r.obstacleShare, r.minPresses, Window(r).c_str(), r.difficulty,
+        std::printf("%5zu  %-6s %5d %6.1f%% %7d %9s %10.1f %6.1f %11s  %s\n", index + 1, type.c_str(), r.rings,
+                    100.0 * r.obstacleShare, r.minPresses, Window(r).c_str(), r.difficulty, r.playSeconds, heldText,
                     r.needsCombo ? "combo" : "");
     else
-        std::printf("%5zu  %-6s %5d %6.1f%% %7s %9s %10s  UNWINNABLE\n", index + 1, type.c_str(), r.rings,
-                    100.0 * r.obstacleShare, "-", "-", "-");
+        std::printf("%5zu  %-6s %5d %6.1f%% %7s %9s %10s %6s %11s  UNWINNABLE\n", index + 1, type.c_str(), r.rings,
+                    100.0 * r.obstacleShare, "-", "-", "-", "-", heldText);
 }
 
 void PrintHeader() {
-    std::printf("%5s  %-6s %5s %7s %7s %9s %10s  %s\n", "level", "type", "rings", "obst", "presses", "window_ms",
-                "difficulty", "notes");
+    std::printf("%5s  %-6s %5s %7s %7s %9s %10s %6s %11s  %s\n", "level", "type", "rings", "obst", "presses",
+                "window_ms", "difficulty", "play_s", "held", "notes");
 }
 
 int Generate(const Args& args) {
@@ -157,8 +162,9 @@ int Generate(const Args& args) {
     }
     db.Init();
     PrintHeader();
+    const LevelSolver solver(Solver(args));
     for (size_t i = 0; i < details.size(); ++i) {
-        PrintRow(i, db.levels[i], details[i].report);
+        PrintRow(i, db.levels[i], details[i].report, solver.HeldPress(db.levels[i]));
         std::printf("       %s\n", details[i].patterns.c_str());
     }
     std::printf("wrote %zu levels to %s (seed %llu)\n", db.levels.size(), out.c_str(),
@@ -175,7 +181,7 @@ int Validate(const Args& args) {
     PrintHeader();
     for (size_t i = 0; i < db.levels.size(); ++i) {
         const LevelReport r = solver.Solve(db.levels[i]);
-        PrintRow(i, db.levels[i], r);
+        PrintRow(i, db.levels[i], r, solver.HeldPress(db.levels[i]));
         if (!r.winnable) {
             ++unwinnable;
             std::printf("level %zu: cannot pass ring %d (%d from the top)%s\n", i + 1, r.blockedRing,
@@ -208,9 +214,11 @@ int Stats(const Args& args) {
     double sum = 0;
     for (size_t i = 0; i < db.levels.size(); ++i) {
         const LevelReport r = solver.Solve(db.levels[i]);
-        PrintRow(i, db.levels[i], r);
-        points.push_back({r.difficulty, args.Flag("--target") ? curve.TargetDifficulty(static_cast<int>(i)) : 0.0,
-                          r.TightestWindowMs(), r.needsCombo});
+        PrintRow(i, db.levels[i], r, solver.HeldPress(db.levels[i]));
+        const bool target = args.Flag("--target");
+        points.push_back({r.difficulty, target ? curve.TargetDifficulty(static_cast<int>(i)) : 0.0,
+                          r.TightestWindowMs(), r.needsCombo, r.playSeconds,
+                          target ? curve.TargetPlaySeconds(static_cast<int>(i)) : 0.0});
         sum += r.difficulty;
     }
     std::printf("%zu levels, mean difficulty %.1f\n", db.levels.size(),

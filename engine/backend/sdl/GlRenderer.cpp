@@ -186,6 +186,7 @@ struct SpriteRange {
     Color tint;
     GLsizei firstIndex;
     GLsizei indexCount;
+    bool onTop = false;  // drawn without the depth test
 };
 
 // A vertex array over one streaming vertex buffer and one index buffer.
@@ -764,26 +765,30 @@ void GlRenderer::Impl::DrawParticles(const Camera& camera, const glm::mat4& view
     const glm::vec3 right = camera.transform()->right();
     const glm::vec3 up = camera.transform()->up();
     GLsizei quads = 0;
-    for (const ParticleSystem* system : systems) {
-        if (!system || !system->isActiveAndEnabled() || system->Particles().empty()) continue;
-        const Material* material = system->material.get();
-        const Texture2D* texture = material && material->mainTexture() ? material->mainTexture().get() : softDisc.get();
-        const GLsizei first = quads;
-        for (const Particle& p : system->Particles()) {
-            const float half = p.size * 0.5f;
-            const float rad = p.rotationDeg * 3.14159265f / 180.0f;
-            const float c = std::cos(rad), s = std::sin(rad);
-            const glm::vec3 r = (right * c + up * s) * half;
-            const glm::vec3 u = (up * c - right * s) * half;
-            PushSpriteVertex(spriteVertices, p.position - r - u, 0, 0, p.color);
-            PushSpriteVertex(spriteVertices, p.position - r + u, 0, 1, p.color);
-            PushSpriteVertex(spriteVertices, p.position + r + u, 1, 1, p.color);
-            PushSpriteVertex(spriteVertices, p.position + r - u, 1, 0, p.color);
-            ++quads;
+    // The systems drawn on top come last, over everything the others left.
+    for (const bool onTop : {false, true})
+        for (const ParticleSystem* system : systems) {
+            if (!system || !system->isActiveAndEnabled() || system->Particles().empty()) continue;
+            if (system->main.drawOnTop != onTop) continue;
+            const Material* material = system->material.get();
+            const Texture2D* texture =
+                material && material->mainTexture() ? material->mainTexture().get() : softDisc.get();
+            const GLsizei first = quads;
+            for (const Particle& p : system->Particles()) {
+                const float half = p.size * 0.5f;
+                const float rad = p.rotationDeg * 3.14159265f / 180.0f;
+                const float c = std::cos(rad), s = std::sin(rad);
+                const glm::vec3 r = (right * c + up * s) * half;
+                const glm::vec3 u = (up * c - right * s) * half;
+                PushSpriteVertex(spriteVertices, p.position - r - u, 0, 0, p.color);
+                PushSpriteVertex(spriteVertices, p.position - r + u, 0, 1, p.color);
+                PushSpriteVertex(spriteVertices, p.position + r + u, 1, 1, p.color);
+                PushSpriteVertex(spriteVertices, p.position + r - u, 1, 0, p.color);
+                ++quads;
+            }
+            ranges.push_back({TextureOr(texture, *softDisc), material ? material->color() : Color::White(), first * 6,
+                              (quads - first) * 6, onTop});
         }
-        ranges.push_back({TextureOr(texture, *softDisc), material ? material->color() : Color::White(), first * 6,
-                          (quads - first) * 6});
-    }
     if (quads == 0) return;
     stats.particleQuads = quads;
     EnsureQuadIndices(quads);
@@ -805,12 +810,21 @@ void GlRenderer::Impl::DrawSpriteRanges(StreamBuffers& buffers, const glm::mat4&
     if (indices)
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices->size() * sizeof(std::uint32_t)),
                      indices->data(), GL_STREAM_DRAW);
+    bool depthOff = false;
     for (const SpriteRange& range : ranges) {
+        if (range.onTop != depthOff) {
+            depthOff = range.onTop;
+            if (depthOff)
+                glDisable(GL_DEPTH_TEST);
+            else
+                glEnable(GL_DEPTH_TEST);
+        }
         glBindTexture(GL_TEXTURE_2D, range.texture);
         glUniform4f(spriteUniforms.tint, range.tint.r, range.tint.g, range.tint.b, range.tint.a);
         glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) * sizeof(std::uint32_t)));
     }
+    if (depthOff) glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);
 }
 

@@ -17,8 +17,8 @@ TEST(ProjectDataTest, ShippedAssetLoadsWithItsSoundsAndNoErrors) {
     EXPECT_EQ(data->comboRequireColums, 20);
     ASSERT_TRUE(data->destructAudioClip);
     EXPECT_TRUE(data->winSound);
-    EXPECT_TRUE(data->perfectSound);
-    EXPECT_TRUE(data->impactSound);
+    EXPECT_TRUE(data->perfectAudioClip);
+    EXPECT_TRUE(data->impactAudioClip);
 }
 
 TEST(ProjectDataTest, BadFieldsKeepTheirInitialValuesWithOneLineEach) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include <stb/stb_image_write.h>
@@ -23,6 +24,7 @@ constexpr Rgb CURVE{238, 96, 64};
 constexpr Rgb TARGET{140, 144, 160};
 constexpr Rgb COMBO{200, 30, 90};
 constexpr Rgb BARS{40, 170, 160};
+constexpr Rgb PLAY{70, 110, 220};
 
 // 3 x 5 glyphs, one row per entry, bit 2 the left column.
 const std::map<char, std::array<int, 5>>& Glyphs() {
@@ -108,45 +110,52 @@ double NiceStep(double top, int ticks) {
     return 10.0 * power;
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> CurvePlot::Render(const std::vector<CurvePoint>& points) {
-    Canvas canvas(WIDTH, HEIGHT);
-    const int left = 80, right = WIDTH - 30;
-    const int curveTop = 50, curveBottom = 330;
-    const int barsTop = 380, barsBottom = 500;
-    const size_t n = std::max<size_t>(points.size(), 1);
-    auto xOf = [&](size_t i) {
-        return left + static_cast<int>(std::lround((right - left) * (n > 1 ? static_cast<double>(i) / (n - 1) : 0.5)));
-    };
-
-    canvas.Text(left, 18, "DIFFICULTY PER LEVEL (TARGET DASHED, COMBO LEVELS MARKED)", AXIS);
-    double top = 1.0;
-    for (const auto& p : points) top = std::max({top, p.difficulty, p.target});
-    const double step = NiceStep(top, 5);
-    top = std::ceil(top / step) * step;
-    auto yOf = [&](double v) {
-        return curveBottom - static_cast<int>(std::lround((curveBottom - curveTop) * v / top));
-    };
-    for (double v = 0; v <= top + 1e-9; v += step) {
+// A line chart of one value per level with its target dashed, in the band [top, bottom].
+void Chart(Canvas& canvas, const std::vector<CurvePoint>& points, int top, int bottom,
+           double CurvePoint::*value, double CurvePoint::*target, Rgb colour, bool markCombo,
+           const std::function<int(size_t)>& xOf, int left, int right) {
+    double highest = 1.0;
+    for (const auto& p : points) highest = std::max({highest, p.*value, p.*target});
+    const double step = NiceStep(highest, 4);
+    highest = std::ceil(highest / step) * step;
+    auto yOf = [&](double v) { return bottom - static_cast<int>(std::lround((bottom - top) * v / highest)); };
+    for (double v = 0; v <= highest + 1e-9; v += step) {
         canvas.Line(left, yOf(v), right, yOf(v), GRID);
         const std::string label = Number(v);
         canvas.Text(left - 10 - Canvas::TextWidth(label), yOf(v) - 5, label, AXIS);
     }
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        if (points[i].target > 0 && points[i + 1].target > 0)
-            canvas.Line(xOf(i), yOf(points[i].target), xOf(i + 1), yOf(points[i + 1].target), TARGET, 2, 6);
-        canvas.Line(xOf(i), yOf(points[i].difficulty), xOf(i + 1), yOf(points[i + 1].difficulty), CURVE, 2);
+        if (points[i].*target > 0 && points[i + 1].*target > 0)
+            canvas.Line(xOf(i), yOf(points[i].*target), xOf(i + 1), yOf(points[i + 1].*target), TARGET, 2, 6);
+        canvas.Line(xOf(i), yOf(points[i].*value), xOf(i + 1), yOf(points[i + 1].*value), colour, 2);
     }
     for (size_t i = 0; i < points.size(); ++i) {
-        const int x = xOf(i), y = yOf(points[i].difficulty);
-        if (points[i].combo)
+        const int x = xOf(i), y = yOf(points[i].*value);
+        if (markCombo && points[i].combo)
             canvas.Rect(x - 4, y - 4, x + 4, y + 4, COMBO);
         else
-            canvas.Rect(x - 2, y - 2, x + 2, y + 2, CURVE);
+            canvas.Rect(x - 2, y - 2, x + 2, y + 2, colour);
     }
-    canvas.Line(left, curveTop, left, curveBottom, AXIS, 2);
-    canvas.Line(left, curveBottom, right, curveBottom, AXIS, 2);
+    canvas.Line(left, top, left, bottom, AXIS, 2);
+    canvas.Line(left, bottom, right, bottom, AXIS, 2);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> CurvePlot::Render(const std::vector<CurvePoint>& points) {
+    Canvas canvas(WIDTH, HEIGHT);
+    const int left = 80, right = WIDTH - 30;
+    const int barsTop = 620, barsBottom = 740;
+    const size_t n = std::max<size_t>(points.size(), 1);
+    const std::function<int(size_t)> xOf = [&](size_t i) {
+        return left + static_cast<int>(std::lround((right - left) * (n > 1 ? static_cast<double>(i) / (n - 1) : 0.5)));
+    };
+
+    canvas.Text(left, 18, "DIFFICULTY PER LEVEL (TARGET DASHED, COMBO LEVELS MARKED)", AXIS);
+    Chart(canvas, points, 50, 310, &CurvePoint::difficulty, &CurvePoint::target, CURVE, true, xOf, left, right);
+    canvas.Text(left, 338, "SECONDS OF PLAY, FIRST PRESS TO WIN (TARGET DASHED)", AXIS);
+    Chart(canvas, points, 370, 570, &CurvePoint::playSeconds, &CurvePoint::playTarget, PLAY, false, xOf, left,
+          right);
 
     canvas.Text(left, barsTop - 26, "TIGHTEST PRESS WINDOW, MS (CUT AT 1000)", AXIS);
     const double barTop = 1000.0;

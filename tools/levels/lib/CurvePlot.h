@@ -11,14 +11,17 @@ struct CurvePoint {
     double target = 0.0;  // 0 when there is no target
     double windowMs = 0.0;
     bool combo = false;
+    double playSeconds = 0.0;
+    double playTarget = 0.0;  // 0 when there is no target
 };
 
 // The difficulty curve as a picture: difficulty per level (target dashed, combo levels marked)
-// above, the tightest press window per level as bars below. Drawn pixel by pixel.
+// at the top, the seconds of play per level (target dashed) in the middle, the tightest press
+// window per level as bars below. Drawn pixel by pixel.
 class CurvePlot {
 public:
     static constexpr int WIDTH = 1000;
-    static constexpr int HEIGHT = 560;
+    static constexpr int HEIGHT = 800;
 
     // RGB pixels, WIDTH x HEIGHT.
     static std::vector<std::uint8_t> Render(const std::vector<CurvePoint>& points);

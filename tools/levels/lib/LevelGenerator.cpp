@@ -18,6 +18,10 @@ namespace {
 constexpr double HELD_DRIFT_DEG = RingLayout::RING_TURN_DEG - RingLayout::TOWER_TURN_DEG_PER_SEC * 0.05;
 // Rings a press must smash before the combo is reached, with the default settings.
 constexpr int COMBO_RUN_RINGS = 22;
+// Rings a held ball smashes while a reached combo drains (2.5 s at one ring per 0.05 s step).
+constexpr int COMBO_HELD_RINGS = 50;
+// A ball held down takes 20 rings a second.
+constexpr double HELD_RINGS_PER_SECOND = 1.0 / RingLayout::DESCENT_STEP_SEC;
 
 double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 
@@ -42,6 +46,18 @@ public:
     void Clear(int count) {
         Name("clear", count);
         for (int k = 0; k < count && Left() > 0; ++k) Add(std::vector<std::uint8_t>(static_cast<size_t>(parts), 0));
+    }
+
+    // Single dark parts, each on a ring of its own with `gapMin` to `gapMax` clear rings after it.
+    void Dots(int count, int gapMin, int gapMax) {
+        Name("dots", count);
+        for (int k = 0; k < count && Left() > 0; ++k) {
+            std::vector<std::uint8_t> ring(static_cast<size_t>(parts), 0);
+            ring[static_cast<size_t>(rng.Int(0, parts - 1))] = 1;
+            Add(std::move(ring));
+            const int gap = rng.Int(gapMin, gapMax);
+            for (int g = 0; g < gap && Left() > 0; ++g) Add(std::vector<std::uint8_t>(static_cast<size_t>(parts), 0));
+        }
     }
 
     // Obstacles strewn at random, never a whole ring.
@@ -202,8 +218,62 @@ double LevelGenerator::TargetDifficulty(int levelIndex) const {
     return Lerp(curve.firstDifficulty, curve.lastDifficulty, std::pow(Progress(levelIndex), curve.power));
 }
 
+double LevelGenerator::TargetPlaySeconds(int levelIndex) const {
+    return Lerp(curve.firstPlaySeconds, curve.lastPlaySeconds, std::pow(Progress(levelIndex), curve.playPower));
+}
+
 double LevelGenerator::MinWindowMs(int levelIndex) const {
     return Lerp(curve.firstMinWindowMs, curve.lastMinWindowMs, Progress(levelIndex));
+}
+
+namespace {
+
+// Level 1: clear rings, then single dark parts only where a ball held from the top is on fire
+// (from its 22nd smash for about 50 rings, then again after 22 more), so a new player who just
+// holds gets through while one who lifts the finger meets them one at a time.
+void FirstLevel(Sections& level) {
+    constexpr int CYCLE = COMBO_RUN_RINGS + COMBO_HELD_RINGS;
+    constexpr int SAFETY = 3;  // rings kept clear either side of the fire's edges
+    constexpr int FIRST_DOT = COMBO_RUN_RINGS + SAFETY, LAST_DOT = CYCLE - SAFETY - 1;
+    constexpr int MOST_PER_DOT = 1 + 7;  // a dot and its longest gap
+    while (level.Left() > 0) {
+        const int inCycle = level.Used() % CYCLE;
+        if (inCycle < FIRST_DOT)
+            level.Clear(FIRST_DOT - inCycle);
+        else if (inCycle + MOST_PER_DOT <= LAST_DOT)
+            level.Dots((LAST_DOT - inCycle) / MOST_PER_DOT, 4, 7);
+        else
+            level.Clear(CYCLE - inCycle + FIRST_DOT);
+    }
+}
+
+// Levels 2 and 3: fewer clear rings at the top, dark parts from the first fill of the meter
+// on, then short walls and (level 3) light scatter between breathers.
+void TeachingLevel(Sections& level, LevelRng& rng, int levelIndex) {
+    const bool third = levelIndex >= 2;
+    level.Clear(third ? 8 : 12);
+    level.Dots(third ? 4 : 3, 2, 4);
+    while (level.Left() > 0) {
+        switch (rng.Int(0, third ? 3 : 2)) {
+            case 0: level.Clear(rng.Int(3, 6)); break;
+            case 1: level.Dots(rng.Int(2, 4), 2, third ? 3 : 4); break;
+            case 2: level.Wall(rng.Int(3, 5), third ? 60.0 + rng.Int(0, 30) : 45.0, rng.Int(0, 1) ? 5.0 : 0.0); break;
+            default: level.Scatter(rng.Int(3, 5), 0.12); break;
+        }
+    }
+}
+
+}  // namespace
+
+bool LevelGenerator::IsTeachingLevel(int levelIndex) { return levelIndex >= 0 && levelIndex < TEACHING_LEVELS; }
+
+int LevelGenerator::RingsFor(int levelIndex, int attempt) const {
+    const double t = Progress(levelIndex);
+    // Held, the ball takes 20 rings a second; early levels are mostly held, later ones mostly
+    // waiting for the right moment, so the rings a second of play asks for fall as t grows.
+    const double heldShare = std::max(0.0, 0.9 - 2.0 * t) * (0.7 + 0.1 * (attempt % 5));
+    const double base = Lerp(curve.firstRings, curve.lastRings, t);
+    return static_cast<int>(std::lround(std::max(base, TargetPlaySeconds(levelIndex) * HELD_RINGS_PER_SECOND * heldShare)));
 }
 
 game::Level LevelGenerator::Candidate(int levelIndex, int attempt, std::string* patterns) const {
@@ -214,8 +284,7 @@ game::Level LevelGenerator::Candidate(int levelIndex, int attempt, std::string* 
     const bool combo = IsComboLevel(levelIndex);
     // A combo level gets its run on top of a full level's rings.
     const int comboRings = combo ? COMBO_RUN_RINGS + 6 : 0;
-    const int rings =
-        static_cast<int>(std::lround(Lerp(curve.firstRings, curve.lastRings, t))) + rng.Int(0, 4) + comboRings;
+    const int rings = RingsFor(levelIndex, attempt) + rng.Int(0, 4) + comboRings;
 
     // Wide parts first, then more of the finer ring types.
     int typeId = 0;
@@ -227,6 +296,14 @@ game::Level LevelGenerator::Candidate(int levelIndex, int attempt, std::string* 
     const int parts = RingTypes()[static_cast<size_t>(typeId)].elementsAmount;
 
     Sections level(rings, parts, rng);
+    if (IsTeachingLevel(levelIndex)) {
+        if (levelIndex == 0)
+            FirstLevel(level);
+        else
+            TeachingLevel(level, rng, levelIndex);
+        if (patterns) *patterns = level.Names();
+        return level.Finish(typeId);
+    }
     level.Clear(rng.Int(2, 3));
     // The run sits near the bottom: a reached combo smashes everything for about 50 rings, so
     // anywhere higher it would make the rest of the level free.
@@ -278,6 +355,7 @@ GeneratedLevel LevelGenerator::GenerateLevel(int levelIndex) const {
     const LevelSolver solver(solverOptions);
     const auto types = RingTypes();
     const double target = TargetDifficulty(levelIndex);
+    const double targetPlay = TargetPlaySeconds(levelIndex);
     const double minWindow = MinWindowMs(levelIndex);
     GeneratedLevel best;
     bool haveBest = false;
@@ -291,11 +369,15 @@ GeneratedLevel LevelGenerator::GenerateLevel(int levelIndex) const {
         game::LevelPlatformType type = types[static_cast<size_t>(candidate.level.levelPlatformTypeID)];
         candidate.level.levelPlatformType = &type;
         candidate.report = solver.Solve(candidate.level);
+        const bool heldWins = levelIndex != 0 || solver.HeldPress(candidate.level).worstOfMoments >= HELD_WIN_MOMENTS;
         candidate.level.levelPlatformType = nullptr;
         candidate.targetDifficulty = target;
-        if (!candidate.report.winnable) continue;
+        if (!candidate.report.winnable || !heldWins) continue;
         const bool tooTight = candidate.report.TightestWindowMs() < minWindow;
-        const double score = std::fabs(candidate.report.difficulty - target) + (tooTight ? 1000.0 : 0.0);
+        // Short of its seconds of play costs more than running over them.
+        const double play = candidate.report.playSeconds;
+        const double playMiss = 2.0 * std::max(0.0, targetPlay - play) + std::max(0.0, play - targetPlay - 1.0);
+        const double score = std::fabs(candidate.report.difficulty - target) + playMiss + (tooTight ? 1000.0 : 0.0);
         if (!haveBest || score < bestScore) {
             best = std::move(candidate);
             bestScore = score;

@@ -19,6 +19,10 @@ struct CurveOptions {
     double firstDifficulty = 1.5;
     double lastDifficulty = 40.0;
     double power = 1.25;
+    // Seconds of play from the first press to the win (LevelReport::playSeconds) a level aims at.
+    double firstPlaySeconds = 8.5;
+    double lastPlaySeconds = 60.0;
+    double playPower = 1.5;
     // The narrowest press window a level may ask for, in milliseconds.
     double firstMinWindowMs = 400.0;
     double lastMinWindowMs = 110.0;
@@ -51,18 +55,26 @@ public:
     game::Level Candidate(int levelIndex, int attempt, std::string* patterns = nullptr) const;
 
     double TargetDifficulty(int levelIndex) const;
+    double TargetPlaySeconds(int levelIndex) const;
     double MinWindowMs(int levelIndex) const;
 
     // From level 30 every sixth level has a run that only the combo gets through.
     static constexpr int FIRST_COMBO_LEVEL = 30;
     static constexpr int COMBO_LEVEL_EVERY = 6;
     static bool IsComboLevel(int levelIndex);
+    // Levels 1 to 3 teach: clear rings first, dark parts brought in one at a time. Level 1 is
+    // won by a press held to the end from at least 7 of any ten moments 0.2 s apart.
+    static constexpr int TEACHING_LEVELS = 3;
+    static constexpr int HELD_WIN_MOMENTS = 7;
+    static bool IsTeachingLevel(int levelIndex);
 
     static std::vector<game::LevelPlatformType> RingTypes();
     static std::vector<NamedPreset> Presets();
 
 private:
     double Progress(int levelIndex) const;
+    // The rings of a candidate: enough for the level's seconds of play.
+    int RingsFor(int levelIndex, int attempt) const;
 
     std::uint64_t seed;
     CurveOptions curve;

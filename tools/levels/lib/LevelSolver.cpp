@@ -510,6 +510,32 @@ LevelReport LevelSolver::Solve(const game::Level& level) const {
     const SimState end = sim.Play(report.plan);
     report.winnable = end.outcome == Outcome::Won && !end.pressDuringDescent;
     if (!report.winnable) report.blockedRing = std::max(0, end.outcome == Outcome::Died ? end.deathRing : end.head);
+    if (report.winnable && !report.plan.empty())
+        report.playSeconds = static_cast<double>(end.frame - report.plan.front().pressFrame) / FRAMES_PER_SECOND;
+    return report;
+}
+
+HeldPressReport LevelSolver::HeldPress(const game::Level& level) const {
+    HeldPressReport report;
+    const ObstacleMap map(level, options.rules.marginDeg);
+    const DescentSimulator sim(map, options.rules);
+    report.wins.assign(FRAMES_PER_TURN, false);
+    if (map.Rings() == 0) return report;
+    int won = 0;
+    for (int phase = 0; phase < FRAMES_PER_TURN; ++phase) {
+        // Frame 0 is phase 0, so a press on frame phase + FRAMES_PER_TURN has that phase.
+        const SimState end = sim.Play({{phase + FRAMES_PER_TURN, Press::RELEASE_NEVER}});
+        report.wins[static_cast<size_t>(phase)] = end.outcome == Outcome::Won;
+        won += end.outcome == Outcome::Won ? 1 : 0;
+    }
+    report.winShare = static_cast<double>(won) / FRAMES_PER_TURN;
+    report.worstOfMoments = HeldPressReport::MOMENTS;
+    for (int first = 0; first < FRAMES_PER_TURN; ++first) {
+        int count = 0;
+        for (int k = 0; k < HeldPressReport::MOMENTS; ++k)
+            count += report.wins[static_cast<size_t>((first + k * HeldPressReport::MOMENT_FRAMES) % FRAMES_PER_TURN)];
+        report.worstOfMoments = std::min(report.worstOfMoments, count);
+    }
     return report;
 }
 

@@ -24,8 +24,22 @@ struct LevelReport {
     int tightestWindowFrames = 0;
     double difficulty = 0.0;  // sum over the presses of the easiest plan of PressCost(window)
     std::vector<Press> plan;  // the witness, the easiest plan: replaying it in DescentSimulator wins
+    // Seconds from the plan's first press to the win, as replayed: how long the level plays
+    // for someone who presses as soon as each window opens.
+    double playSeconds = 0.0;
 
     double TightestWindowMs() const { return FramesToMs(tightestWindowFrames); }
+};
+
+// A new player's first try: tap to play, wait a moment, then hold to the end (the combo
+// included). Played from every press phase of the tower's turn.
+struct HeldPressReport {
+    static constexpr int MOMENTS = 10;      // starting moments of one try...
+    static constexpr int MOMENT_FRAMES = 12;  // ...0.2 s apart
+    std::vector<bool> wins;  // [phase]: a press at that frame of the turn, held, wins
+    double winShare = 0.0;   // share of the phases that win
+    // The fewest wins among MOMENTS presses MOMENT_FRAMES apart, whichever moment the first is.
+    int worstOfMoments = 0;
 };
 
 struct SolverOptions {
@@ -45,6 +59,7 @@ public:
     explicit LevelSolver(SolverOptions options = {});
 
     LevelReport Solve(const game::Level& level) const;
+    HeldPressReport HeldPress(const game::Level& level) const;
 
     // Cost of one press whose window is `frames` wide; the difficulty score sums these.
     static double PressCost(int windowFrames);
