@@ -163,8 +163,8 @@ GameObject* BuildComboMeter() {
     Transform* b = body->transform();
     display->body = body;
     display->glow = AddImage("ComboGlow", b, {BAR_X, 0.0f}, {840.0f, 200.0f}, UiArt::Glow(), Color::Clear());
-    Image* warning = AddImage(ComboContent::COMBO_WARNING, b, {BAR_X, 0.0f}, {650.0f, 86.0f}, UiArt::Pill(),
-                              Color::Clear());
+    Image* warning =
+        AddImage(ComboContent::COMBO_WARNING, b, {BAR_X, 0.0f}, {650.0f, 86.0f}, UiArt::Pill(), Color::Clear());
     warning->gameObject()->SetActive(false);
     display->warning = warning;
     AddImage("ComboFrame", b, {BAR_X, 0.0f}, {624.0f, 66.0f}, UiArt::Pill(), FRAME_COLOR);
@@ -173,17 +173,17 @@ GameObject* BuildComboMeter() {
     display->shine = AddFilled("ComboShine", b, ShineSprite());
     // The spark rides the fill's edge, placed from the middle of a rail as long as the bar.
     RectTransform* rail = UiKit::Centered("ComboSparkRail", b, {BAR_X, 0.0f}, {BAR_WIDTH, BAR_HEIGHT});
-    Image* spark = AddImage("ComboSpark", rail->transform(), {0.0f, 0.0f}, {84.0f, 84.0f}, UiArt::Glow(),
-                            Color::Clear());
+    Image* spark =
+        AddImage("ComboSpark", rail->transform(), {0.0f, 0.0f}, {84.0f, 84.0f}, UiArt::Glow(), Color::Clear());
     display->spark = spark->rectTransform();
     display->sparkImage = spark;
     display->barWidth = static_cast<float>(BAR_WIDTH);
     AddImage("ComboBadgeRim", b, {BADGE_X, 0.0f}, {BADGE_SIZE + 14.0f, BADGE_SIZE + 14.0f}, UiArt::Circle(),
              TRACK_COLOR);
-    display->badge = AddImage("ComboBadge", b, {BADGE_X, 0.0f}, {BADGE_SIZE, BADGE_SIZE}, UiArt::Circle(),
-                              Color::White());
-    display->flame = AddImage("ComboFlame", b, {BADGE_X, 2.0f}, {72.0f, 72.0f}, FlameSprite(),
-                              game::ComboMeterDisplay::FILL_WARM);
+    display->badge =
+        AddImage("ComboBadge", b, {BADGE_X, 0.0f}, {BADGE_SIZE, BADGE_SIZE}, UiArt::Circle(), Color::White());
+    display->flame =
+        AddImage("ComboFlame", b, {BADGE_X, 2.0f}, {72.0f, 72.0f}, FlameSprite(), game::ComboMeterDisplay::FILL_WARM);
     meter->SetActive(false);
     return meter;
 }
@@ -201,11 +201,12 @@ ParticleSystem* AuraSystem(const char* name, Transform* parent, const std::share
 // A shell of light: brightest where the ball's edge falls (the ball fills a little under half
 // of it), thinner over the ball so that it shows through, hot, and soft beyond.
 const std::shared_ptr<Texture2D>& AuraTexture() {
-    static const std::shared_ptr<Texture2D> texture = Painted(64, 64, "FireAura", [](float x, float y) {
-        const float r = glm::length(vec2(x / 64.0f * 2.0f - 1.0f, y / 64.0f * 2.0f - 1.0f));
-        const float inside = 0.3f + 0.7f * Smooth(0.1f, 0.45f, r);
-        return Color(1.0f, 1.0f, 1.0f, inside * (1.0f - Smooth(0.45f, 1.0f, r)));
-    })->texture();
+    static const std::shared_ptr<Texture2D> texture =
+        Painted(64, 64, "FireAura", [](float x, float y) {
+            const float r = glm::length(vec2(x / 64.0f * 2.0f - 1.0f, y / 64.0f * 2.0f - 1.0f));
+            const float inside = 0.3f + 0.7f * Smooth(0.1f, 0.45f, r);
+            return Color(1.0f, 1.0f, 1.0f, inside * (1.0f - Smooth(0.45f, 1.0f, r)));
+        })->texture();
     return texture;
 }
 
@@ -264,17 +265,15 @@ void BuildAura(Transform* player, game::ComboFire* fire) {
 }
 
 void BuildWord(Transform* hud, game::ComboFire* fire) {
-    RectTransform* word =
-        UiKit::Pinned(ComboContent::FIRE_WORD, hud, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, ComboContent::WORD_Y},
-                      {900.0f, 170.0f});
+    RectTransform* word = UiKit::Pinned(ComboContent::FIRE_WORD, hud, {0.5f, 1.0f}, {0.5f, 0.5f},
+                                        {0.0f, ComboContent::WORD_Y}, {900.0f, 170.0f});
     using W = GameWidgets;
-    fire->wordGlow = AddImage("FireWordGlow", word->transform(), {0.0f, 0.0f}, {1000.0f, 260.0f}, UiArt::Glow(),
-                              WORD_GLOW_COLOR);
+    fire->wordGlow =
+        AddImage("FireWordGlow", word->transform(), {0.0f, 0.0f}, {1000.0f, 260.0f}, UiArt::Glow(), WORD_GLOW_COLOR);
     fire->wordShadow = W::Label("FireWordShadow", word->transform(), {0.0f, -9.0f}, {900.0f, 170.0f}, "On fire!",
                                 124.0f, WORD_SHADOW_COLOR, "hud.fire");
-    fire->wordFace =
-        W::Label("FireWordText", word->transform(), {0.0f, 0.0f}, {900.0f, 170.0f}, "On fire!", 124.0f, WORD_COLOR,
-                 "hud.fire");
+    fire->wordFace = W::Label("FireWordText", word->transform(), {0.0f, 0.0f}, {900.0f, 170.0f}, "On fire!", 124.0f,
+                              WORD_COLOR, "hud.fire");
     fire->word = word;
 }
 

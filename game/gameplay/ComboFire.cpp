@@ -113,8 +113,8 @@ void ComboFire::Ignite() {
 void ComboFire::Douse(bool atOnce) {
     burning = false;
     warned = false;
-    const auto behavior = atOnce ? ParticleSystem::StopBehavior::StopEmittingAndClear
-                                 : ParticleSystem::StopBehavior::StopEmitting;
+    const auto behavior =
+        atOnce ? ParticleSystem::StopBehavior::StopEmittingAndClear : ParticleSystem::StopBehavior::StopEmitting;
     if (ParticleSystem* glow = auraGlow.Get()) glow->Stop(true, behavior);
     if (ParticleSystem* flames = auraFlames.Get()) flames->Stop(true, behavior);
     if (!atOnce) return;

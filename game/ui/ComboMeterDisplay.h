@@ -46,15 +46,15 @@ public:
 
     engine::Ref<PlayerController> playerController;
     engine::Ref<engine::RectTransform> body;  // scaled by the pulse
-    engine::Ref<engine::Image> fill;           // the ball's comboFillbarImage
-    engine::Ref<engine::Image> shine;          // follows the fill
+    engine::Ref<engine::Image> fill;          // the ball's comboFillbarImage
+    engine::Ref<engine::Image> shine;         // follows the fill
     engine::Ref<engine::Image> glow;
     engine::Ref<engine::RectTransform> spark;  // at the fill's leading edge
     engine::Ref<engine::Image> sparkImage;
-    engine::Ref<engine::Image> badge;          // the round flame badge
-    engine::Ref<engine::Image> flame;          // the flame on it
-    engine::Ref<engine::Image> warning;        // on the ball's comboWarningObject
-    float barWidth = 0.0f;                     // the fill's width at 1, for the spark
+    engine::Ref<engine::Image> badge;    // the round flame badge
+    engine::Ref<engine::Image> flame;    // the flame on it
+    engine::Ref<engine::Image> warning;  // on the ball's comboWarningObject
+    float barWidth = 0.0f;               // the fill's width at 1, for the spark
 
 private:
     void Dress(State state, float level, bool flashOn);
