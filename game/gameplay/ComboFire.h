@@ -30,10 +30,10 @@ class ComboFire : public engine::Behaviour {
 public:
     static constexpr float TINT_IN_SEC = 0.2f;
     static constexpr float TINT_OUT_SEC = 0.35f;
-    static constexpr float WORD_POP_SEC = 0.28f;  // grows past its size and settles
+    static constexpr float WORD_POP_SEC = 0.28f;    // grows past its size and settles
     static constexpr float WORD_HOLD_SEC = 0.6f;
     static constexpr float WORD_FADE_SEC = 0.35f;  // drifts up as it fades
-    static constexpr float WORD_RISE = 60.0f;      // canvas units
+    static constexpr float WORD_RISE = 60.0f;       // canvas units
     // As it runs out the meter and the aura flash, and a tick sounds with each flash.
     static constexpr float FLASH_HZ = 8.0f;
     // Fire starts with a jolt of the camera and a warm flash of the screen.
@@ -69,8 +69,9 @@ public:
     std::shared_ptr<ProjectData> projectData;
     engine::Ref<engine::ParticleSystem> auraGlow;    // the shell of light on the ball
     engine::Ref<engine::ParticleSystem> auraFlames;  // licks of flame rising off it
+    engine::Ref<engine::ParticleSystem> auraCore;    // its white-hot heart
     std::shared_ptr<engine::Material> auraGlowMaterial;
-    engine::Ref<engine::Image> tint;  // over the whole scene, under the HUD
+    engine::Ref<engine::Image> tint;                 // over the whole scene, under the HUD
     engine::Ref<engine::RectTransform> word;
     engine::Ref<engine::Graphic> wordFace;
     engine::Ref<engine::Graphic> wordShadow;
