@@ -216,6 +216,15 @@ const std::shared_ptr<Texture2D>& AuraTexture() {
     return texture;
 }
 
+// A soft round blob, full in the middle: a lick of flame.
+const std::shared_ptr<Texture2D>& FlameTexture() {
+    static const std::shared_ptr<Texture2D> texture = Painted(64, 64, "FireFlame", [](float x, float y) {
+        const float r = glm::length(vec2(x / 64.0f * 2.0f - 1.0f, y / 64.0f * 2.0f - 1.0f));
+        return Color(1.0f, 1.0f, 1.0f, 1.0f - Smooth(0.0f, 1.0f, r));
+    })->texture();
+    return texture;
+}
+
 std::shared_ptr<Material> AuraMaterial(const char* name, const std::shared_ptr<Texture2D>& texture) {
     auto material = std::make_shared<Material>(name, Color::White());
     material->SetUnlit(true);
@@ -246,17 +255,16 @@ void BuildAura(Transform* player, game::ComboFire* fire) {
     glow->colorOverLifetime.enabled = true;
     glow->colorOverLifetime.color.SetKeys({}, {{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}});
 
-    // Soft blobs, densest in the middle.
-    static const std::shared_ptr<Material> flameMaterial = AuraMaterial("FireAuraFlames", UiArt::Glow()->texture());
+    static const std::shared_ptr<Material> flameMaterial = AuraMaterial("FireAuraFlames", FlameTexture());
     ParticleSystem* flames = AuraSystem("FireFlames", aura->transform(), flameMaterial);
     flames->main.startLifetime = FloatRange(0.2f, 0.34f);
     flames->main.startSpeed = FloatRange(0.3f, 0.9f);
-    flames->main.startSize = FloatRange(0.26f, 0.42f);
+    flames->main.startSize = FloatRange(0.34f, 0.55f);
     flames->main.startColor = ColorRange(Color(1.0f, 0.95f, 0.6f, 0.95f), Color(1.0f, 0.72f, 0.25f, 0.9f));
     flames->main.gravityModifier = -0.9f;
     flames->main.simulationSpace = ParticleSystem::SimulationSpace::World;
     flames->main.maxParticles = 64;
-    flames->emission.rateOverTime = 120.0f;
+    flames->emission.rateOverTime = 150.0f;
     flames->shape.shapeType = ParticleSystem::ShapeType::Sphere;
     flames->shape.radius = 0.16f;
     flames->sizeOverLifetime.enabled = true;
