@@ -273,7 +273,8 @@ int LevelGenerator::RingsFor(int levelIndex, int attempt) const {
     // waiting for the right moment, so the rings a second of play asks for fall as t grows.
     const double heldShare = std::max(0.0, 0.9 - 2.0 * t) * (0.7 + 0.1 * (attempt % 5));
     const double base = Lerp(curve.firstRings, curve.lastRings, t);
-    return static_cast<int>(std::lround(std::max(base, TargetPlaySeconds(levelIndex) * HELD_RINGS_PER_SECOND * heldShare)));
+    return static_cast<int>(
+        std::lround(std::max(base, TargetPlaySeconds(levelIndex) * HELD_RINGS_PER_SECOND * heldShare)));
 }
 
 game::Level LevelGenerator::Candidate(int levelIndex, int attempt, std::string* patterns) const {
