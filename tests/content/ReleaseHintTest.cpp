@@ -8,7 +8,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/LevelController.h"
+#include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerController.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 using scenetest::GameSceneFixture;
@@ -21,6 +23,9 @@ class ReleaseHintTest : public GameSceneFixture {
 protected:
     static constexpr const char* KEY = "ReleaseHintLearned";
 
+    // The dark ring's index: five clear rings lie under it.
+    static constexpr int DARK_RING = 5;
+
     // `clearAbove` clear rings, one dark ring, five clear rings.
     void DarkRingAfter(int clearAbove) {
         SetLevels(1, 5, 0);
@@ -31,11 +36,14 @@ protected:
     }
     static game::PlayerController* Ball() { return game::PlayerController::instance; }
     static bool TipShown() { return Shown("ReleaseHintTip"); }
-    // Holds until `smashed` rings of this press are smashed (or the run ends).
-    void HoldUntilSmashed(int smashed) {
+    static int Head() {
+        const game::Platform* head = Ball()->levelController->NextPlatform();
+        return head ? head->platformIndex : -1;
+    }
+    // Holds until ring `index` is the one under the ball (or the run ends).
+    void HoldUntilHead(int index) {
         holding.hold = true;
-        for (int i = 0; i < 600 && Ball()->isEnabled && Ball()->destructInARow < smashed; ++i) Frames(1);
-        Frames(1);  // the tip looks in the frame after the smash
+        for (int i = 0; i < 600 && Ball()->isEnabled && Head() > index; ++i) Frames(1);
     }
     void Release() {
         holding.hold = false;
@@ -49,9 +57,12 @@ TEST_F(ReleaseHintTest, ShowsAsTheDarkRingNearsAndGoesForGoodOnceThePlayerLetsGo
     ASSERT_TRUE(Click("TapToPlayButton"));
     Frames(2);
     EXPECT_FALSE(TipShown()) << "nothing dark near the top";
-    HoldUntilSmashed(3);
+    // The tip looks in the frame after a smash.
+    HoldUntilHead(DARK_RING + 7);
+    Frames(1);
     EXPECT_FALSE(TipShown()) << "the dark ring is still 7 rings down";
-    HoldUntilSmashed(5);
+    HoldUntilHead(DARK_RING + 5);
+    Frames(1);
     EXPECT_TRUE(TipShown()) << "the dark ring is 5 rings down";
 
     // Touches go through the tip: a tap on its text reaches what lies under it.
@@ -62,8 +73,20 @@ TEST_F(ReleaseHintTest, ShowsAsTheDarkRingNearsAndGoesForGoodOnceThePlayerLetsGo
         EXPECT_TRUE(hit == nullptr || hit->name().rfind("ReleaseHint", 0) != 0) << part << " took the touch";
     }
 
-    // Lifted as the last clear ring goes: the ball stands on the dark ring and lives.
-    HoldUntilSmashed(10);
+    // Standing on a clear ring the tip stays up and moves, and the frames allocate nothing
+    // (once the smashed rings have switched themselves off, a second after the smash).
+    Release();
+    Run(1.5);
+    ASSERT_TRUE(TipShown());
+    const long before = testsupport::AllocationCount();
+    Frames(60);
+    EXPECT_EQ(testsupport::AllocationCount() - before, 0);
+    EXPECT_TRUE(TipShown());
+    EXPECT_EQ(PlayerPrefs::GetInt(KEY, 0), 0) << "a release over a clear part teaches nothing";
+
+    // Lifted as the last clear ring goes (the dark ring's grace is two frames): the ball
+    // stands on the dark ring and lives.
+    HoldUntilHead(DARK_RING);
     LogCapture log;
     Release();
     Frames(12);
@@ -78,7 +101,8 @@ TEST_F(ReleaseHintTest, ShowsAsTheDarkRingNearsAndGoesForGoodOnceThePlayerLetsGo
     LoadGame();
     ASSERT_TRUE(Click("TapToPlayButton"));
     Frames(2);
-    HoldUntilSmashed(8);
+    HoldUntilHead(DARK_RING + 2);
+    Frames(1);
     EXPECT_FALSE(TipShown());
 }
 
