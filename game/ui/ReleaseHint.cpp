@@ -87,13 +87,17 @@ void ReleaseHint::Update() {
                 SetShown(false);
                 return;
             }
+            // On fire every dark part smashes: the tip makes way until the fire is out.
+            if (b->isComboReached) state = State::Hiding;
             alpha = std::min(1.0f, alpha + dt / FADE_IN_SEC);
             break;
+        case State::Hiding:
         case State::Leaving:
             alpha -= dt / FADE_OUT_SEC;
             if (alpha <= 0.0f) {
                 SetShown(false);
-                SetEnabled(false);
+                if (state == State::Leaving) SetEnabled(false);
+                state = State::Waiting;
                 return;
             }
             break;

@@ -18,8 +18,9 @@ class PlayerController;
 // The one-time tip "Release over black", with a finger that lifts off the screen. It shows
 // when a dark part first comes near the ball while the ball is not on fire, and stays up
 // until the player lets go with a dark part under the ball and lives; that is remembered in
-// the preferences (PrefsKeys::RELEASE_HINT_LEARNED) and the tip never shows again. It hides
-// when the run ends and comes back on a revive. It takes no touches.
+// the preferences (PrefsKeys::RELEASE_HINT_LEARNED) and the tip never shows again. It makes
+// way while the ball is on fire, hides when the run ends, and comes back with the next dark
+// part near a ball that is not on fire (after a revive too). It takes no touches.
 class ReleaseHint : public engine::Behaviour {
 public:
     // The ring under the ball and the ones below it that count as near.
@@ -51,7 +52,9 @@ public:
     engine::Ref<engine::Image> touchRing;
 
 private:
-    enum class State { Waiting, Showing, Leaving };
+    // Waiting for a dark part to come near; up; fading while the ball is on fire (back to
+    // Waiting); fading for good once learnt.
+    enum class State { Waiting, Showing, Hiding, Leaving };
 
     bool DarkPartNear() const;
     // Whether the ball stands, alive, with a dark part of the ring under it beneath it.

@@ -32,8 +32,14 @@ TEST_F(NaivePlayerTest, TapWaitAndHoldClearsTheFirstLevelFromMostStartingMoments
         ASSERT_TRUE(Click("TapToPlayButton"));
         Run(m.waitSeconds);
         holding.hold = true;
-        // 169 rings at 20 a second, and room to spare.
-        for (int frame = 0; frame < 30 * 60 && !Shown("WinPanel") && !Shown("GameOverPanel"); ++frame) Frames(1);
+        // 169 rings at 20 a second, and room to spare. The level's dark parts come only where
+        // the held ball is on fire, so the release tip has nothing to say to it.
+        bool tipSeen = false;
+        for (int frame = 0; frame < 30 * 60 && !Shown("WinPanel") && !Shown("GameOverPanel"); ++frame) {
+            Frames(1);
+            tipSeen = tipSeen || Shown("ReleaseHintTip");
+        }
+        EXPECT_FALSE(tipSeen) << "after waiting " << m.waitSeconds << " s";
         holding.hold = false;
         m.won = Shown("WinPanel");
         EXPECT_TRUE(m.won || Shown("GameOverPanel")) << "the run ended after waiting " << m.waitSeconds << " s";
