@@ -35,18 +35,20 @@ using glm::vec2;
 
 namespace {
 
-// The bar, in canvas units (one sprite pixel each): the fill's art is drawn at this size so its
-// rounded ends keep their shape.
-constexpr int BAR_WIDTH = 592;
+// The bar at full, in canvas units. Its art is a short piece whose round ends stay whole (one
+// sprite pixel to a canvas unit) while the middle stretches to the bar's length.
+constexpr float BAR_WIDTH = 592.0f;
 constexpr int BAR_HEIGHT = 36;
+constexpr int BAR_ART_WIDTH = 96;
 constexpr float BAR_X = 40.0f;  // the bar sits right of centre, the flame badge at its left end
 constexpr float BADGE_X = -300.0f;
 constexpr float BADGE_SIZE = 108.0f;
 constexpr int ART_PIXELS = 128;
 
-const Color FRAME_COLOR{1.0f, 1.0f, 1.0f, 0.95f};
+const Color FRAME_COLOR = game::ComboMeterDisplay::FRAME;
 const Color TRACK_COLOR{0.2f, 0.14f, 0.28f, 0.92f};
 const Color TINT_COLOR{1.0f, 0.5f, 0.12f, 0.5f};
+constexpr float WORD_SIZE = 124.0f;
 const Color WORD_COLOR{1.0f, 0.87f, 0.32f, 1.0f};
 const Color WORD_GLOW_COLOR{1.0f, 0.5f, 0.1f, 0.9f};
 const Color WORD_SHADOW_COLOR{0.72f, 0.16f, 0.05f, 0.95f};
@@ -66,14 +68,16 @@ float Capsule(vec2 p, vec2 c, float half, float radius) {
 }
 
 std::shared_ptr<Sprite> Painted(int width, int height, const std::string& name,
-                                const std::function<Color(float x, float y)>& colorAt) {
+                                const std::function<Color(float x, float y)>& colorAt, float sideBorder = 0.0f) {
     auto texture = std::make_shared<Texture2D>(width, height, name);
     texture->SetWrapMode(TextureWrapMode::Clamp);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             texture->SetPixel(x, y, colorAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
     texture->Apply();
-    auto sprite = Sprite::FromTexture(texture);
+    auto sprite = std::make_shared<Sprite>(
+        texture, SpriteRect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, vec2(0.5f),
+        Sprite::DEFAULT_PIXELS_PER_UNIT, glm::vec4(sideBorder, 0.0f, sideBorder, 0.0f));
     sprite->SetName(name);
     return sprite;
 }
@@ -81,23 +85,29 @@ std::shared_ptr<Sprite> Painted(int width, int height, const std::string& name,
 // The lit bar: bright along the top, shaded towards a darker lip at the foot; the meter's
 // colour tints it.
 std::shared_ptr<Sprite> BarSprite() {
-    static const std::shared_ptr<Sprite> sprite = Painted(BAR_WIDTH, BAR_HEIGHT, "ComboBar", [](float x, float y) {
-        const float r = BAR_HEIGHT * 0.5f;
-        const float alpha = Coverage(Capsule(vec2(x, y), vec2(BAR_WIDTH * 0.5f, r), BAR_WIDTH * 0.5f - r, r - 0.5f));
-        const float v = y / BAR_HEIGHT;  // 0 at the foot, 1 at the top
-        const float light = 0.7f + 0.3f * Smooth(0.0f, 0.75f, v) - 0.12f * (1.0f - Smooth(0.0f, 0.22f, v));
-        return Color(light, light, light, alpha);
-    });
+    static const std::shared_ptr<Sprite> sprite = Painted(
+        BAR_ART_WIDTH, BAR_HEIGHT, "ComboBar",
+        [](float x, float y) {
+            const float r = BAR_HEIGHT * 0.5f;
+            const float d = Capsule(vec2(x, y), vec2(BAR_ART_WIDTH * 0.5f, r), BAR_ART_WIDTH * 0.5f - r, r - 0.5f);
+            const float v = y / BAR_HEIGHT;  // 0 at the foot, 1 at the top
+            const float light = 0.7f + 0.3f * Smooth(0.0f, 0.75f, v) - 0.12f * (1.0f - Smooth(0.0f, 0.22f, v));
+            return Color(light, light, light, Coverage(d));
+        },
+        BAR_HEIGHT * 0.5f);
     return sprite;
 }
 
 // A glint along the bar's upper half, white, laid over the tinted bar.
 std::shared_ptr<Sprite> ShineSprite() {
-    static const std::shared_ptr<Sprite> sprite = Painted(BAR_WIDTH, BAR_HEIGHT, "ComboShine", [](float x, float y) {
-        const float r = 5.0f;
-        const float d = Capsule(vec2(x, y), vec2(BAR_WIDTH * 0.5f, BAR_HEIGHT * 0.7f), BAR_WIDTH * 0.5f - 18.0f, r);
-        return Color(1.0f, 1.0f, 1.0f, 0.55f * Coverage(d * 1.5f));
-    });
+    static const std::shared_ptr<Sprite> sprite = Painted(
+        BAR_ART_WIDTH, BAR_HEIGHT, "ComboShine",
+        [](float x, float y) {
+            const float d = Capsule(vec2(x, y), vec2(BAR_ART_WIDTH * 0.5f, BAR_HEIGHT * 0.7f),
+                                    BAR_ART_WIDTH * 0.5f - BAR_HEIGHT * 0.5f, 5.0f);
+            return Color(1.0f, 1.0f, 1.0f, 0.55f * Coverage(d * 1.5f));
+        },
+        BAR_HEIGHT * 0.5f);
     return sprite;
 }
 
@@ -143,13 +153,11 @@ Image* AddImage(const char* name, Transform* parent, glm::vec2 position, glm::ve
     return UiKit::AddImage(UiKit::Centered(name, parent, position, size)->gameObject(), sprite, {.color = color});
 }
 
-Image* AddFilled(const char* name, Transform* parent, const std::shared_ptr<Sprite>& sprite) {
-    Image* image = AddImage(name, parent, {BAR_X, 0.0f}, {BAR_WIDTH, BAR_HEIGHT}, sprite, Color::White());
-    image->SetType(Image::Type::Filled);
-    image->SetFillMethod(Image::FillMethod::Horizontal);
-    image->SetFillOrigin(Image::ORIGIN_LEFT);
-    image->SetFillAmount(0.0f);
-    return image;
+// A part of the bar: pinned at the rail's left end, from where the display grows it.
+Image* AddBarPart(const char* name, Transform* rail, const std::shared_ptr<Sprite>& sprite) {
+    RectTransform* rect = UiKit::Pinned(name, rail, {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f},
+                                        {static_cast<float>(BAR_HEIGHT), static_cast<float>(BAR_HEIGHT)});
+    return UiKit::AddImage(rect->gameObject(), sprite, {.color = Color::Clear()});
 }
 
 GameObject* BuildComboMeter() {
@@ -167,17 +175,16 @@ GameObject* BuildComboMeter() {
                               Color::Clear());
     warning->gameObject()->SetActive(false);
     display->warning = warning;
-    AddImage("ComboFrame", b, {BAR_X, 0.0f}, {624.0f, 66.0f}, UiArt::Pill(), FRAME_COLOR);
+    display->frame = AddImage("ComboFrame", b, {BAR_X, 0.0f}, {624.0f, 66.0f}, UiArt::Pill(), FRAME_COLOR);
     AddImage("ComboTrack", b, {BAR_X, 0.0f}, {BAR_WIDTH + 8.0f, BAR_HEIGHT + 8.0f}, UiArt::Pill(), TRACK_COLOR);
-    display->fill = AddFilled(ComboContent::COMBO_FILLBAR, b, BarSprite());
-    display->shine = AddFilled("ComboShine", b, ShineSprite());
-    // The spark rides the fill's edge, placed from the middle of a rail as long as the bar.
-    RectTransform* rail = UiKit::Centered("ComboSparkRail", b, {BAR_X, 0.0f}, {BAR_WIDTH, BAR_HEIGHT});
-    Image* spark = AddImage("ComboSpark", rail->transform(), {0.0f, 0.0f}, {84.0f, 84.0f}, UiArt::Glow(),
-                            Color::Clear());
-    display->spark = spark->rectTransform();
-    display->sparkImage = spark;
-    display->barWidth = static_cast<float>(BAR_WIDTH);
+    // The rail is the bar at full: the fill grows along it, spark and gleam ride it.
+    RectTransform* rail = UiKit::Centered(ComboContent::COMBO_RAIL, b, {BAR_X, 0.0f}, {BAR_WIDTH, BAR_HEIGHT});
+    Transform* r = rail->transform();
+    display->fill = AddBarPart(ComboContent::COMBO_FILLBAR, r, BarSprite());
+    display->shine = AddBarPart("ComboShine", r, ShineSprite());
+    display->sweep = AddImage("ComboSweep", r, {0.0f, 0.0f}, {120.0f, 40.0f}, UiArt::Glow(), Color::Clear());
+    display->spark = AddImage("ComboSpark", r, {0.0f, 0.0f}, {84.0f, 84.0f}, UiArt::Glow(), Color::Clear());
+    display->barSize = {BAR_WIDTH, static_cast<float>(BAR_HEIGHT)};
     AddImage("ComboBadgeRim", b, {BADGE_X, 0.0f}, {BADGE_SIZE + 14.0f, BADGE_SIZE + 14.0f}, UiArt::Circle(),
              TRACK_COLOR);
     display->badge = AddImage("ComboBadge", b, {BADGE_X, 0.0f}, {BADGE_SIZE, BADGE_SIZE}, UiArt::Circle(),
@@ -199,21 +206,30 @@ ParticleSystem* AuraSystem(const char* name, Transform* parent, const std::share
 }
 
 // A shell of light: brightest where the ball's edge falls (the ball fills a little under half
-// of it), thinner over the ball so that it shows through, hot, and soft beyond.
+// of it), thin over the ball so that its skin shows through, and soft beyond.
 const std::shared_ptr<Texture2D>& AuraTexture() {
     static const std::shared_ptr<Texture2D> texture = Painted(64, 64, "FireAura", [](float x, float y) {
         const float r = glm::length(vec2(x / 64.0f * 2.0f - 1.0f, y / 64.0f * 2.0f - 1.0f));
-        const float inside = 0.3f + 0.7f * Smooth(0.1f, 0.45f, r);
+        const float inside = 0.12f + 0.88f * Smooth(0.3f, 0.5f, r);
         return Color(1.0f, 1.0f, 1.0f, inside * (1.0f - Smooth(0.45f, 1.0f, r)));
     })->texture();
     return texture;
 }
 
-std::shared_ptr<Material> AuraMaterial(const char* name) {
+// A soft round blob, full in the middle: a lick of flame.
+const std::shared_ptr<Texture2D>& FlameTexture() {
+    static const std::shared_ptr<Texture2D> texture = Painted(64, 64, "FireFlame", [](float x, float y) {
+        const float r = glm::length(vec2(x / 64.0f * 2.0f - 1.0f, y / 64.0f * 2.0f - 1.0f));
+        return Color(1.0f, 1.0f, 1.0f, 1.0f - Smooth(0.0f, 1.0f, r));
+    })->texture();
+    return texture;
+}
+
+std::shared_ptr<Material> AuraMaterial(const char* name, const std::shared_ptr<Texture2D>& texture) {
     auto material = std::make_shared<Material>(name, Color::White());
     material->SetUnlit(true);
     material->SetTransparent(true);
-    material->SetMainTexture(AuraTexture());
+    material->SetMainTexture(texture);
     return material;
 }
 
@@ -222,7 +238,7 @@ std::shared_ptr<Material> AuraMaterial(const char* name) {
 void BuildAura(Transform* player, game::ComboFire* fire) {
     GameObject* aura = GameObject::Create(ComboContent::FIRE_AURA, player);
 
-    fire->auraGlowMaterial = AuraMaterial("FireAuraGlow");
+    fire->auraGlowMaterial = AuraMaterial("FireAuraGlow", AuraTexture());
     ParticleSystem* glow = AuraSystem("FireGlow", aura->transform(), fire->auraGlowMaterial);
     glow->main.startLifetime = FloatRange(0.16f, 0.26f);
     glow->main.startSpeed = FloatRange(0.0f);
@@ -239,16 +255,16 @@ void BuildAura(Transform* player, game::ComboFire* fire) {
     glow->colorOverLifetime.enabled = true;
     glow->colorOverLifetime.color.SetKeys({}, {{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}});
 
-    static const std::shared_ptr<Material> flameMaterial = AuraMaterial("FireAuraFlames");
+    static const std::shared_ptr<Material> flameMaterial = AuraMaterial("FireAuraFlames", FlameTexture());
     ParticleSystem* flames = AuraSystem("FireFlames", aura->transform(), flameMaterial);
     flames->main.startLifetime = FloatRange(0.2f, 0.34f);
     flames->main.startSpeed = FloatRange(0.3f, 0.9f);
-    flames->main.startSize = FloatRange(0.2f, 0.34f);
+    flames->main.startSize = FloatRange(0.34f, 0.55f);
     flames->main.startColor = ColorRange(Color(1.0f, 0.95f, 0.6f, 0.95f), Color(1.0f, 0.72f, 0.25f, 0.9f));
     flames->main.gravityModifier = -0.9f;
     flames->main.simulationSpace = ParticleSystem::SimulationSpace::World;
     flames->main.maxParticles = 64;
-    flames->emission.rateOverTime = 120.0f;
+    flames->emission.rateOverTime = 150.0f;
     flames->shape.shapeType = ParticleSystem::ShapeType::Sphere;
     flames->shape.radius = 0.16f;
     flames->sizeOverLifetime.enabled = true;
@@ -259,22 +275,39 @@ void BuildAura(Transform* player, game::ComboFire* fire) {
         {{0.0f, Color::White()}, {0.45f, Color(1.0f, 0.52f, 0.16f)}, {1.0f, Color(0.8f, 0.14f, 0.05f)}},
         {{0.0f, 1.0f}, {0.6f, 0.8f}, {1.0f, 0.0f}});
 
+    // A white-hot sheen over the ball's middle.
+    ParticleSystem* core = AuraSystem("FireCore", aura->transform(), flameMaterial);
+    core->main.startLifetime = FloatRange(0.1f, 0.16f);
+    core->main.startSpeed = FloatRange(0.0f);
+    core->main.startSize = FloatRange(0.3f, 0.38f);
+    core->main.startColor = ColorRange(Color(1.0f, 0.98f, 0.88f, 0.3f), Color(1.0f, 0.9f, 0.6f, 0.22f));
+    core->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
+    core->main.maxParticles = 8;
+    core->emission.rateOverTime = 30.0f;
+    core->shape.shapeType = ParticleSystem::ShapeType::Sphere;
+    core->shape.radius = 0.01f;
+
     fire->auraGlow = glow;
     fire->auraFlames = flames;
+    fire->auraCore = core;
 }
 
 void BuildWord(Transform* hud, game::ComboFire* fire) {
-    RectTransform* word =
-        UiKit::Pinned(ComboContent::FIRE_WORD, hud, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, ComboContent::WORD_Y},
-                      {900.0f, 170.0f});
+    // Narrow enough that the pop, past full size for a moment, stays on the screen.
+    constexpr glm::vec2 SIZE{860.0f, 170.0f};
+    RectTransform* word = UiKit::Pinned(ComboContent::FIRE_WORD, hud, {0.5f, 1.0f}, {0.5f, 0.5f},
+                                        {0.0f, ComboContent::WORD_Y}, SIZE);
     using W = GameWidgets;
     fire->wordGlow = AddImage("FireWordGlow", word->transform(), {0.0f, 0.0f}, {1000.0f, 260.0f}, UiArt::Glow(),
                               WORD_GLOW_COLOR);
-    fire->wordShadow = W::Label("FireWordShadow", word->transform(), {0.0f, -9.0f}, {900.0f, 170.0f}, "On fire!",
-                                124.0f, WORD_SHADOW_COLOR, "hud.fire");
-    fire->wordFace =
-        W::Label("FireWordText", word->transform(), {0.0f, 0.0f}, {900.0f, 170.0f}, "On fire!", 124.0f, WORD_COLOR,
-                 "hud.fire");
+    Text* shadow = W::Label("FireWordShadow", word->transform(), {0.0f, -9.0f}, SIZE, "On fire!", WORD_SIZE,
+                            WORD_SHADOW_COLOR, "hud.fire");
+    Text* face = W::Label("FireWordText", word->transform(), {0.0f, 0.0f}, SIZE, "On fire!", WORD_SIZE, WORD_COLOR,
+                          "hud.fire");
+    // A longer word in another language shrinks to the width, face and shadow alike.
+    for (Text* text : {shadow, face}) text->SetFitting(WORD_SIZE, WORD_SIZE * 0.6f, false, false);
+    fire->wordShadow = shadow;
+    fire->wordFace = face;
     fire->word = word;
 }
 
@@ -297,7 +330,8 @@ void ComboContent::Build(game::PlayerController* ball, Transform* canvas, Transf
     if (meter) {
         ball->comboObject = meter;
         const std::string body = std::string(COMBO_BODY) + "/";
-        if (Transform* fill = meter->transform()->Find(body + COMBO_FILLBAR))
+        const std::string rail = body + COMBO_RAIL + "/";
+        if (Transform* fill = meter->transform()->Find(rail + COMBO_FILLBAR))
             ball->comboFillbarImage = fill->gameObject()->GetComponent<Image>();
         if (Transform* warning = meter->transform()->Find(body + COMBO_WARNING))
             ball->comboWarningObject = warning->gameObject();

@@ -18,6 +18,7 @@ public:
     static constexpr const char* COMBO_METER = "ComboMeter";
     // Objects of the meter and of the fire state, by name.
     static constexpr const char* COMBO_BODY = "ComboBody";
+    static constexpr const char* COMBO_RAIL = "ComboRail";
     static constexpr const char* COMBO_FILLBAR = "ComboFillbar";
     static constexpr const char* COMBO_WARNING = "ComboWarning";
     static constexpr const char* FIRE_AURA = "FireAura";

@@ -19,6 +19,7 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/persistence/ProjectData.h"
 #include "game/services/AudioController.h"
+#include "game/shop/CoinCounterPulse.h"
 #include "game/ui/PauseManager.h"
 #include "game/ui/UIController.h"
 #include "sdk/AdvertOverlay.h"
@@ -70,6 +71,7 @@ void GameScene::Build(Scene&) {
     // Made once per scene load, so the game-data event goes out once per run.
     AddSendEventLog(flowObject);
     ui.thankYouPanel->SetActive(false);
+    if (game::CoinCounterPulse* pulse = ui.ui->coinCounterPulse.Get()) pulse->tick = projectData->coinAudioClip;
     WireFlow(flow, ui);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/Text.h"
 #include "game/ui/BackKeyDialog.h"
 #include "game/ui/UIController.h"
@@ -20,9 +21,16 @@ using Icon = UiArt::Icon;
 
 namespace {
 
+struct SmallDialog {
+    GameObject* panel = nullptr;
+    Transform* card = nullptr;
+    PanelEntrance* entrance = nullptr;
+};
+
 // A veiled card with a title and, when given, a text under it; the card is "<name>Card".
-GameObject* SmallDialog(const std::string& name, Transform* root, const std::string& title, const std::string& titleKey,
-                        const std::string& text, const std::string& textKey, float height) {
+SmallDialog MakeSmallDialog(const std::string& name, Transform* root, const std::string& title,
+                            const std::string& titleKey, const std::string& text, const std::string& textKey,
+                            float height) {
     GameObject* panel = W::Veil(name, root, 0.6f);
     Transform* card = W::Card(name + "Card", panel->transform(), {0.0f, 0.0f}, {860.0f, height});
     W::Label(name + "Title", card, {0.0f, height * 0.5f - 110.0f}, {780.0f, 120.0f}, title, 84.0f, W::INK, titleKey);
@@ -31,15 +39,16 @@ GameObject* SmallDialog(const std::string& name, Transform* root, const std::str
                               W::SOFT_INK, textKey);
         body->SetWrap(true);
     }
-    return panel;
+    return {panel, card, W::Enters(panel, card)};
 }
 
 }  // namespace
 
 void GameScene::BuildDialogs(Interface& out, game::UIController* ui, Transform* root) {
-    out.rateUsPanel =
-        SmallDialog("RateUsPanel", root, "Rate us", "rate.title", "Enjoying the game?", "rate.question", 820.0f);
-    Transform* rateCard = out.rateUsPanel->transform()->Find("RateUsPanelCard");
+    const SmallDialog rate =
+        MakeSmallDialog("RateUsPanel", root, "Rate us", "rate.title", "Enjoying the game?", "rate.question", 820.0f);
+    out.rateUsPanel = rate.panel;
+    Transform* rateCard = rate.card;
     for (int i = 0; i < 5; ++i)
         UiKit::AddImage(
             UiKit::Centered("RateStar" + std::to_string(i), rateCard, {-240.0f + 120.0f * i, 40.0f}, {105.0f, 105.0f})
@@ -52,30 +61,30 @@ void GameScene::BuildDialogs(Interface& out, game::UIController* ui, Transform* 
         W::PillButton("RateNoThanksButton", rateCard, {0.5f, 0.5f}, {0.0f, -310.0f}, {420.0f, 120.0f},
                       {.color = W::GREY, .text = "No thanks", .fontSize = 52.0f, .key = "rate.no_thanks"});
 
-    out.thankYouPanel = SmallDialog("ThankYouPanel", root, "Thank you!", "rate.thank_you", "", "", 560.0f);
-    Transform* thanksCard = out.thankYouPanel->transform()->Find("ThankYouPanelCard");
-    UiKit::AddImage(UiKit::Centered("ThankYouStar", thanksCard, {0.0f, 20.0f}, {140.0f, 140.0f})->gameObject(),
+    const SmallDialog thanks = MakeSmallDialog("ThankYouPanel", root, "Thank you!", "rate.thank_you", "", "", 560.0f);
+    out.thankYouPanel = thanks.panel;
+    UiKit::AddImage(UiKit::Centered("ThankYouStar", thanks.card, {0.0f, 20.0f}, {140.0f, 140.0f})->gameObject(),
                     UiArt::IconSprite(Icon::Star), {.color = W::GOLD});
-    out.awesome = W::PillButton("ThankYouAwesomeButton", thanksCard, {0.5f, 0.5f}, {0.0f, -170.0f}, {560.0f, 150.0f},
+    out.awesome = W::PillButton("ThankYouAwesomeButton", thanks.card, {0.5f, 0.5f}, {0.0f, -170.0f}, {560.0f, 150.0f},
                                 {.color = W::GREEN, .text = "Awesome!", .fontSize = 62.0f, .key = "rate.awesome"});
 
-    out.privacyPopup = SmallDialog("PrivacyPopup", root, "Privacy", "privacy.title",
-                                   "We use your data to show ads and improve the game.", "privacy.notice", 720.0f);
-    Transform* privacyCard = out.privacyPopup->transform()->Find("PrivacyPopupCard");
-    Button* ok = W::PillButton("PrivacyOkButton", privacyCard, {0.5f, 0.5f}, {0.0f, -220.0f}, {420.0f, 140.0f},
+    const SmallDialog privacy =
+        MakeSmallDialog("PrivacyPopup", root, "Privacy", "privacy.title",
+                        "We use your data to show ads and improve the game.", "privacy.notice", 720.0f);
+    out.privacyPopup = privacy.panel;
+    Button* ok = W::PillButton("PrivacyOkButton", privacy.card, {0.5f, 0.5f}, {0.0f, -220.0f}, {420.0f, 140.0f},
                                {.color = W::GREEN, .text = "OK", .fontSize = 60.0f, .key = "privacy.ok"});
-    ok->onClick.Add(UiKit::SetActiveCall(out.privacyPopup, false));
+    W::Closes(ok, privacy.entrance);
 
-    GameObject* exitDialog = SmallDialog("ExitDialog", root, "Quit the game?", "exit.question", "", "", 560.0f);
-    Transform* exitCard = exitDialog->transform()->Find("ExitDialogCard");
-    Button* yes = W::PillButton("ExitYesButton", exitCard, {0.5f, 0.5f}, {-190.0f, -100.0f}, {340.0f, 150.0f},
+    const SmallDialog exit = MakeSmallDialog("ExitDialog", root, "Quit the game?", "exit.question", "", "", 560.0f);
+    Button* yes = W::PillButton("ExitYesButton", exit.card, {0.5f, 0.5f}, {-190.0f, -100.0f}, {340.0f, 150.0f},
                                 {.color = W::RED, .text = "Yes", .fontSize = 60.0f, .key = "exit.yes"});
-    Button* no = W::PillButton("ExitNoButton", exitCard, {0.5f, 0.5f}, {190.0f, -100.0f}, {340.0f, 150.0f},
+    Button* no = W::PillButton("ExitNoButton", exit.card, {0.5f, 0.5f}, {190.0f, -100.0f}, {340.0f, 150.0f},
                                {.color = W::GREY, .text = "No", .fontSize = 60.0f, .key = "exit.no"});
     yes->onClick.Add(UiKit::Call(ui, &game::UIController::_onClickYesButton));
-    no->onClick.Add(UiKit::SetActiveCall(exitDialog, false));
-    exitDialog->SetActive(false);
-    ui->gameObject()->AddComponent<game::BackKeyDialog>()->dialog = exitDialog;
+    W::Closes(no, exit.entrance);
+    exit.panel->SetActive(false);
+    ui->gameObject()->AddComponent<game::BackKeyDialog>()->dialog = exit.panel;
 }
 
 }  // namespace content

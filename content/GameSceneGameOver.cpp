@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
@@ -50,6 +51,12 @@ void GameScene::BuildGameOver(Interface& out, game::UIController* ui, Transform*
     GameObject* revive = W::Veil("ReviveOffer", panel->transform(), 0.7f);
     ui->reviveGameOverPanel = revive;
     Transform* offer = W::Card("ReviveCard", revive->transform(), {0.0f, 60.0f}, {860.0f, 1160.0f});
+    // Both wait out the ball's burst. The dim is the panel's; the plain card enters when it
+    // shows, at once or once the offer over it has gone.
+    constexpr float delaySec = game::UIController::GAME_OVER_PANEL_DELAY_SEC;
+    W::Enters(panel, nullptr, delaySec);
+    W::Enters(plain, card, delaySec)->coveredBy = revive;
+    W::Enters(revive, offer, delaySec);
     W::Label("ReviveTitle", offer, {0.0f, 450.0f}, {800.0f, 130.0f}, "Continue?", 100.0f, W::INK, "revive.title");
     RectTransform* clock = UiKit::Centered("ReviveClock", offer, {0.0f, 250.0f}, {230.0f, 230.0f});
     UiKit::AddImage(clock->gameObject(), UiArt::Circle(), {.color = W::ACCENT});

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/shop/CoinCounterPulse.h"
 #include "game/ui/KeyboardTap.h"
 #include "game/ui/UIController.h"
 
@@ -30,7 +31,13 @@ Transform* GameScene::BuildHud(Interface& out, game::UIController* ui, Transform
                                    Color(1.0f, 1.0f, 1.0f, 0.92f), UiArt::Icon::Pause, W::INK);
     ui->PauseIcon = pause->gameObject();
     pause->onClick.Add(UiKit::Call(ui, &game::UIController::_onClickPauseIcon));
-    ui->StoreCoinText = W::CoinCounter("CoinCounter", hud, {1.0f, 1.0f}, {1.0f, 0.5f}, {-36.0f, -90.0f});
+    const W::Counter coins = W::CoinCounter("CoinCounter", hud, {1.0f, 1.0f}, {1.0f, 0.5f}, {-36.0f, -90.0f});
+    ui->StoreCoinText = coins.text;
+    // The wallet's coins land on the coin itself, which pops at each one.
+    ui->coinFlightTarget = coins.icon;
+    auto* pulse = coins.icon->AddComponent<game::CoinCounterPulse>();
+    pulse->icon = coins.icon->transform();
+    ui->coinCounterPulse = pulse;
 
     RectTransform* progress =
         UiKit::Pinned("ProgressBar", hud, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -250.0f}, {780.0f, 120.0f});
@@ -55,8 +62,8 @@ Transform* GameScene::BuildHud(Interface& out, game::UIController* ui, Transform
     ui->nextLevelText =
         W::Label("NextLevelText", nextCircle->transform(), {0.0f, 0.0f}, {120.0f, 110.0f}, "2", 56.0f, W::ACCENT);
 
-    RectTransform* scoreBox =
-        UiKit::Pinned("ScoreBox", hud, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -405.0f}, {340.0f, 150.0f});
+    // The score goes with the level badges: hidden while a result panel is up, back on a revive.
+    RectTransform* scoreBox = UiKit::Centered("ScoreBox", progress->transform(), {0.0f, -155.0f}, {340.0f, 150.0f});
     UiKit::AddImage(scoreBox->gameObject(), UiArt::Pill(), {.color = Color(0.0f, 0.0f, 0.0f, 0.25f)});
     ui->scoreText =
         W::Label("ScoreText", scoreBox->transform(), {0.0f, 0.0f}, {320.0f, 150.0f}, "0", 110.0f, Color::White());

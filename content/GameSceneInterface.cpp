@@ -45,6 +45,8 @@ GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
 
     ui->MoneyText.insert(ui->MoneyText.begin(), ui->StoreCoinText);
     ui->coinTemplate = CreateCoinTemplate(root);
+    // Last, so that flying coins pass over the HUD and every panel.
+    ui->coinFlightLayer = UiKit::Stretched("CoinFlights", root)->transform();
     return out;
 }
 

@@ -17,6 +17,7 @@ void GameScene::BuildPause(game::UIController* ui, Transform* root) {
     GameObject* panel = W::Veil("PauseMenu", root, 0.6f);
     ui->pauseMenu = panel;
     Transform* card = W::Card("PauseCard", panel->transform(), {0.0f, 40.0f}, {820.0f, 720.0f});
+    W::Enters(panel, card);
     W::Label("PauseTitle", card, {0.0f, 230.0f}, {700.0f, 130.0f}, "Paused", 100.0f, W::INK, "pause.title");
     Button* resume = W::PillButton(
         "ResumeButton", card, {0.5f, 0.5f}, {0.0f, 20.0f}, {600.0f, 170.0f},

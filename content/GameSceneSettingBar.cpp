@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/persistence/PrefsKeys.h"
+#include "game/persistence/SettingToggle.h"
 #include "game/ui/SpriteController.h"
 #include "game/ui/UIController.h"
 
@@ -22,6 +24,7 @@ namespace {
 // One toggle of the bar: its button, its two pictures and the SpriteController's slots for them.
 struct Toggle {
     const char* name;
+    const char* key;
     Icon on;
     Icon off;
     Ref<Button> game::SpriteController::*button;
@@ -32,12 +35,12 @@ struct Toggle {
 
 // Top to bottom.
 const std::array<Toggle, 3> TOGGLES{{
-    {"SoundButton", Icon::SoundOn, Icon::SoundOff, &game::SpriteController::Sound, &game::SpriteController::soundOn,
-     &game::SpriteController::soundOff, &game::SpriteController::soundSpriteChange},
-    {"MusicButton", Icon::MusicOn, Icon::MusicOff, &game::SpriteController::Music, &game::SpriteController::musicOn,
-     &game::SpriteController::musicOff, &game::SpriteController::MusicSpriteChange},
-    {"VibrationButton", Icon::VibrationOn, Icon::VibrationOff, &game::SpriteController::Vibration,
-     &game::SpriteController::vibrationOn, &game::SpriteController::vibrationOff,
+    {"SoundButton", game::PrefsKeys::SOUND, Icon::SoundOn, Icon::SoundOff, &game::SpriteController::Sound,
+     &game::SpriteController::soundOn, &game::SpriteController::soundOff, &game::SpriteController::soundSpriteChange},
+    {"MusicButton", game::PrefsKeys::MUSIC, Icon::MusicOn, Icon::MusicOff, &game::SpriteController::Music,
+     &game::SpriteController::musicOn, &game::SpriteController::musicOff, &game::SpriteController::MusicSpriteChange},
+    {"VibrationButton", game::PrefsKeys::VIBRATION, Icon::VibrationOn, Icon::VibrationOff,
+     &game::SpriteController::Vibration, &game::SpriteController::vibrationOn, &game::SpriteController::vibrationOff,
      &game::SpriteController::VibrationSpriteChange},
 }};
 
@@ -59,15 +62,20 @@ void GameScene::BuildSettingBar(Interface& out, game::UIController* ui, Transfor
     auto* toggles = ui->gameObject()->AddComponent<game::SpriteController>();
     float y = FOOT_ROW_Y + ROW_PITCH * static_cast<float>(TOGGLES.size());
     for (const Toggle& toggle : TOGGLES) {
-        Button* button = W::ToggleButton(toggle.name, bar->transform(), {0.0f, y}, toggle.on);
+        const std::shared_ptr<Sprite> on = W::ToggleFace(toggle.on, true);
+        const std::shared_ptr<Sprite> off = W::ToggleFace(toggle.off, false);
+        // Shown as the game reads the setting until the toggles take over; a stored value
+        // they leave alone then keeps the face that matches what the game does with it.
+        Button* button =
+            W::ToggleButton(toggle.name, bar->transform(), {0.0f, y}, game::SettingToggle::IsOn(toggle.key) ? on : off);
         toggles->*toggle.button = button;
-        toggles->*toggle.onSprite = UiArt::PaddedIcon(toggle.on);
-        toggles->*toggle.offSprite = UiArt::PaddedIcon(toggle.off);
+        toggles->*toggle.onSprite = on;
+        toggles->*toggle.offSprite = off;
         button->onClick.Add(UiKit::Call(toggles, toggle.flip));
         y -= ROW_PITCH;
     }
     Button* more = W::RoundButton("MoreSettingsButton", bar->transform(), {0.5f, 0.0f}, {0.0f, FOOT_ROW_Y}, 120.0f,
-                                  W::GREY, Icon::Plus);
+                                  W::INK, Icon::Plus);
     more->onClick.Add([uiRef = Ref<game::UIController>(ui)] {
         if (game::UIController* u = uiRef.Get()) u->UI({.Settings = true});
     });

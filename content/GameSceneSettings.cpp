@@ -22,6 +22,7 @@ void GameScene::BuildSettings(Interface& out, game::UIController* ui, Transform*
     ui->settingPanel = panel;
     out.settingPanel = panel;
     Transform* card = W::Card("SettingsCard", panel->transform(), {0.0f, 40.0f}, {900.0f, 1520.0f});
+    W::Enters(panel, card);
     W::Label("SettingsTitle", card, {0.0f, 670.0f}, {700.0f, 120.0f}, "Settings", 90.0f, W::INK, "settings.title");
     Button* close =
         W::RoundButton("SettingsCloseButton", card, {0.5f, 0.5f}, {370.0f, 680.0f}, 110.0f, W::GREY, Icon::Close);
@@ -66,6 +67,7 @@ void GameScene::BuildSettings(Interface& out, game::UIController* ui, Transform*
     // The reset asks first.
     GameObject* confirm = W::Veil("ResetConfirmPanel", panel->transform(), 0.6f);
     Transform* confirmCard = W::Card("ResetConfirmCard", confirm->transform(), {0.0f, 0.0f}, {820.0f, 600.0f});
+    PanelEntrance* confirmEntrance = W::Enters(confirm, confirmCard);
     W::Label("ResetConfirmText", confirmCard, {0.0f, 140.0f}, {760.0f, 160.0f}, "Reset all progress?", 66.0f, W::INK,
              "settings.reset_confirm")
         ->SetWrap(true);
@@ -74,7 +76,7 @@ void GameScene::BuildSettings(Interface& out, game::UIController* ui, Transform*
     Button* no = W::PillButton("ResetCancelButton", confirmCard, {0.5f, 0.5f}, {190.0f, -120.0f}, {340.0f, 150.0f},
                                {.color = W::GREY, .text = "Close", .fontSize = 58.0f, .key = "common.close"});
     yes->onClick.Add(UiKit::Call(ui, &game::UIController::resetButton));
-    no->onClick.Add(UiKit::SetActiveCall(confirm, false));
+    W::Closes(no, confirmEntrance);
     reset->onClick.Add(UiKit::SetActiveCall(confirm, true));
     confirm->SetActive(false);
 }

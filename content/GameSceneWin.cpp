@@ -20,6 +20,7 @@ void GameScene::BuildWin(Interface& out, game::UIController* ui, Transform* root
     GameObject* panel = W::Veil("WinPanel", root, 0.35f);
     ui->winPanel = panel;
     Transform* card = W::Card("WinCard", panel->transform(), {0.0f, 40.0f}, {860.0f, 1120.0f});
+    W::Enters(panel, card);
     RectTransform* glow = UiKit::Centered("WinStarGlow", card, {0.0f, 560.0f}, {300.0f, 300.0f});
     UiKit::AddImage(glow->gameObject(), UiArt::Glow(), {.color = Color(1.0f, 0.85f, 0.3f, 0.9f)});
     UiKit::AddImage(UiKit::Centered("WinStar", card, {0.0f, 560.0f}, {190.0f, 190.0f})->gameObject(),

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -34,11 +35,23 @@ GameObject* GameWidgets::Veil(const std::string& name, Transform* parent, float 
 
 Transform* GameWidgets::Card(const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
                              const Color& color) {
-    RectTransform* shadow = UiKit::Centered(name + "Shadow", parent, position + glm::vec2(0.0f, -14.0f), size);
+    // The card and its shadow move as one (a dialog's entrance scales and slides the pair).
+    RectTransform* pair = UiKit::Centered(name + "Pop", parent, position, size);
+    RectTransform* shadow = UiKit::Centered(name + "Shadow", pair->transform(), {0.0f, -14.0f}, size);
     UiKit::AddImage(shadow->gameObject(), UiArt::Panel(), {.color = Color(0.0f, 0.0f, 0.0f, 0.22f)});
-    RectTransform* card = UiKit::Centered(name, parent, position, size);
+    RectTransform* card = UiKit::Centered(name, pair->transform(), {0.0f, 0.0f}, size);
     UiKit::AddImage(card->gameObject(), UiArt::Panel(), {.color = color, .takesTouches = true});
     return card->transform();
+}
+
+PanelEntrance* GameWidgets::Enters(GameObject* panel, Transform* card, float delaySec) {
+    return PanelEntrance::Attach(panel, card ? card->parent() : nullptr, delaySec);
+}
+
+void GameWidgets::Closes(Button* button, PanelEntrance* entrance) {
+    button->onClick.Add([self = Ref<PanelEntrance>(entrance)] {
+        if (PanelEntrance* e = self.Get()) e->Close();
+    });
 }
 
 Button* GameWidgets::PillButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
@@ -78,25 +91,29 @@ Button* GameWidgets::RoundButton(const std::string& name, Transform* parent, glm
     return button;
 }
 
-Button* GameWidgets::ToggleButton(const std::string& name, Transform* parent, glm::vec2 position, UiArt::Icon icon) {
-    RectTransform* backing =
-        UiKit::Pinned(name + "Backing", parent, {0.5f, 0.0f}, {0.5f, 0.5f}, position, {120.0f, 120.0f});
-    UiKit::AddImage(backing->gameObject(), UiArt::Circle(), {.color = BLUE});
-    RectTransform* rect = UiKit::Stretched(name, backing->transform());
-    return UiKit::AddButton(rect->gameObject(), UiArt::PaddedIcon(icon), Color::White());
+Button* GameWidgets::ToggleButton(const std::string& name, Transform* parent, glm::vec2 position,
+                                  const std::shared_ptr<Sprite>& face) {
+    RectTransform* rect = UiKit::Pinned(name, parent, {0.5f, 0.0f}, {0.5f, 0.5f}, position, {120.0f, 120.0f});
+    return UiKit::AddButton(rect->gameObject(), face, Color::White());
 }
 
-Text* GameWidgets::CoinCounter(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pivot,
-                               glm::vec2 position) {
+std::shared_ptr<Sprite> GameWidgets::ToggleFace(UiArt::Icon icon, bool on) {
+    return on ? UiArt::Badge(icon, BLUE, Color::White()) : UiArt::Badge(icon, OFF_DISC, OFF_INK);
+}
+
+GameWidgets::Counter GameWidgets::CoinCounter(const std::string& name, Transform* parent, glm::vec2 anchor,
+                                              glm::vec2 pivot, glm::vec2 position) {
     RectTransform* bar = UiKit::Pinned(name, parent, anchor, pivot, position, {300.0f, 104.0f});
     UiKit::AddImage(bar->gameObject(), UiArt::Pill(), {.color = Color(0.0f, 0.0f, 0.0f, 0.35f)});
-    UiKit::AddImage(
-        UiKit::Pinned(name + "Icon", bar->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {76.0f, 76.0f})
-            ->gameObject(),
-        CoinSprite(), {});
-    return UiKit::AddText(
-        UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})->gameObject(), "0",
-        Bold(58.0f, Color::White()));
+    // Pivoted at its centre, so that a landing coin's pop grows it about the middle.
+    GameObject* icon =
+        UiKit::Pinned(name + "Icon", bar->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {52.0f, 0.0f}, {76.0f, 76.0f})
+            ->gameObject();
+    UiKit::AddImage(icon, CoinSprite(), {});
+    Text* text =
+        UiKit::AddText(UiKit::Centered(name + "Text", bar->transform(), {40.0f, 0.0f}, {200.0f, 100.0f})->gameObject(),
+                       "0", Bold(58.0f, Color::White()));
+    return {text, icon};
 }
 
 }  // namespace content

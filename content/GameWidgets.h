@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 namespace engine {
 class Button;
 class GameObject;
+class PanelEntrance;
+class Sprite;
 class Text;
 class Transform;
 }  // namespace engine
@@ -36,6 +39,8 @@ public:
     static constexpr engine::Color GREY{0.6f, 0.62f, 0.72f, 1.0f};
     static constexpr engine::Color RED{0.92f, 0.3f, 0.32f, 1.0f};
     static constexpr engine::Color SHADE{0.05f, 0.04f, 0.12f, 1.0f};
+    static constexpr engine::Color OFF_DISC{0.8f, 0.81f, 0.87f, 1.0f};
+    static constexpr engine::Color OFF_INK{0.5f, 0.52f, 0.61f, 1.0f};
 
     // The advert banner's strip at the foot of the screen, kept clear of the menu's buttons.
     static constexpr float BOTTOM_CLEAR = 190.0f;
@@ -50,9 +55,14 @@ public:
 
     // A dark veil over the whole screen that takes every touch beneath a panel.
     static engine::GameObject* Veil(const std::string& name, engine::Transform* parent, float alpha);
-    // A rounded card with a soft shadow under it; it takes the touches that land on it.
+    // A rounded card with a soft shadow under it; it takes the touches that land on it. The
+    // two lie together in "<name>Pop", the card's parent.
     static engine::Transform* Card(const std::string& name, engine::Transform* parent, glm::vec2 position,
                                    glm::vec2 size, const engine::Color& color = CARD);
+    // The dialog's way in and out: `panel` is its veil, `card` one made by Card.
+    static engine::PanelEntrance* Enters(engine::GameObject* panel, engine::Transform* card, float delaySec = 0.0f);
+    // The button closes the dialog the way dialogs leave.
+    static void Closes(engine::Button* button, engine::PanelEntrance* entrance);
 
     struct Pill {
         engine::Color color{};
@@ -68,13 +78,20 @@ public:
     static engine::Button* RoundButton(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
                                        glm::vec2 position, float diameter, const engine::Color& color, UiArt::Icon icon,
                                        const engine::Color& iconColor = engine::Color::White());
-    // A settings toggle: the button's own image is the icon (the toggles swap its picture), on
-    // a round backing pinned at the foot of its parent.
+    // A settings toggle pinned at the foot of its parent: the button's own image is its face
+    // (the toggles swap the picture).
     static engine::Button* ToggleButton(const std::string& name, engine::Transform* parent, glm::vec2 position,
-                                        UiArt::Icon icon);
-    // A dark pill with a coin and the balance; returns the balance's text.
-    static engine::Text* CoinCounter(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
-                                     glm::vec2 pivot, glm::vec2 position);
+                                        const std::shared_ptr<engine::Sprite>& face);
+    // A toggle's face: on, a blue disc with a white icon; off, a pale grey disc with the
+    // struck-through icon in grey.
+    static std::shared_ptr<engine::Sprite> ToggleFace(UiArt::Icon icon, bool on);
+    // A dark pill with a coin and the balance.
+    struct Counter {
+        engine::Text* text = nullptr;
+        engine::GameObject* icon = nullptr;
+    };
+    static Counter CoinCounter(const std::string& name, engine::Transform* parent, glm::vec2 anchor, glm::vec2 pivot,
+                               glm::vec2 position);
 };
 
 }  // namespace content

@@ -12,7 +12,7 @@ namespace content {
 class InitScene {
 public:
     static constexpr const char* NAME = "Init";
-    static constexpr const char* MUSIC_CLIP_PATH = "Sounds/music.wav";
+    static constexpr const char* MUSIC_CLIP_PATH = "Sounds/music.ogg";
     // Where the logo starts before sliding to the middle, in canvas units.
     static constexpr float LOGO_START_Y = -700.0f;
 

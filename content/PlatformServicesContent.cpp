@@ -1,14 +1,15 @@
 #include "content/PlatformServicesContent.h"
 
-#include "content/TableText.h"
-
 #include <string>
+
+#include "content/GameWidgets.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiKit.h"
@@ -27,20 +28,15 @@ namespace {
 
 constexpr const char* CONSENT_PANEL_NAME = "ConsentPanel";
 
-// A string-table text: `content` is the English shown until the tables are read.
-Text* Label(const std::string& name, GameObject* parent, const std::string& content, const std::string& key, float size,
-            glm::vec2 position, glm::vec2 box, const Color& color) {
-    Text* text = UiKit::Label(name, parent->transform(), position, box, content, {.size = size, .color = color});
-    TableText::Localize(text, key);
-    return text;
-}
+using W = GameWidgets;
 
-Button* LabelledButton(const std::string& name, GameObject* parent, const std::string& label, const std::string& key,
-                       glm::vec2 position, glm::vec2 size, const Color& color) {
-    GameObject* g = UiKit::Centered(name, parent->transform(), position, size)->gameObject();
-    Button* button = UiKit::AddButton(g, nullptr, color);
-    Label("Label", g, label, key, 44.0f, {0.0f, 0.0f}, size, Color::White());
-    return button;
+// The state line: a soft pill in the state's colour with its text on it.
+GameObject* StateLine(const std::string& name, Transform* card, const std::string& text, const std::string& key,
+                      const Color& color) {
+    RectTransform* pill = UiKit::Centered(name, card, {0.0f, -115.0f}, {640.0f, 100.0f});
+    UiKit::AddImage(pill->gameObject(), UiArt::Pill(), {.color = Color(color.r, color.g, color.b, 0.16f)});
+    W::Label(name + "Label", pill->transform(), {0.0f, 0.0f}, {600.0f, 100.0f}, text, 46.0f, color, key);
+    return pill->gameObject();
 }
 
 }  // namespace
@@ -78,31 +74,35 @@ GameObject* AddConsentPanel(int sortingOrder) {
 
     GameObject* canvasObject = GameObject::Create("ConsentCanvas", root->transform());
     canvasObject->AddComponent<Canvas>()->SetSortingOrder(sortingOrder);
-    GameObject* panel =
-        UiKit::Centered("ConsentBox", canvasObject->transform(), {0.0f, 0.0f}, {900.0f, 820.0f})->gameObject();
-    panel->AddComponent<Image>()->SetColor({0.12f, 0.13f, 0.18f, 1.0f});
+    // Dims the screen as every dialog does, but lets a touch beside the card through to the
+    // menu, as the panel always has.
+    GameObject* panel = W::Veil("ConsentDim", canvasObject->transform(), 0.45f);
+    panel->GetComponent<Image>()->SetRaycastTarget(false);
+    Transform* card = W::Card("ConsentBox", panel->transform(), {0.0f, 0.0f}, {900.0f, 960.0f});
+    PanelEntrance* entrance = W::Enters(panel, card);
 
-    const Color ink = Color::White();
-    Label("Title", panel, "Privacy", "privacy.title", 64.0f, {0.0f, 320.0f}, {820.0f, 110.0f}, ink)->SetBold(true);
-    Label("Body", panel,
-          "Ringfall can use data about this device for analytics and personalised ads. "
-          "You can change your choice here at any time.",
-          "consent.notice", 40.0f, {0.0f, 150.0f}, {820.0f, 220.0f}, ink)
+    RectTransform* badge = UiKit::Centered("ConsentBadge", card, {0.0f, 350.0f}, {150.0f, 150.0f});
+    UiKit::AddImage(badge->gameObject(), UiArt::Circle(), {.color = W::PURPLE});
+    UiKit::AddImage(UiKit::Centered("ConsentBadgeIcon", badge->transform(), {0.0f, 0.0f}, {84.0f, 84.0f})->gameObject(),
+                    UiArt::IconSprite(UiArt::Icon::Settings), {});
+    W::Label("Title", card, {0.0f, 205.0f}, {820.0f, 110.0f}, "Privacy", 80.0f, W::INK, "privacy.title");
+    W::Label("Body", card, {0.0f, 50.0f}, {800.0f, 190.0f},
+             "Ringfall can use data about this device for analytics and personalised ads. "
+             "You can change your choice here at any time.",
+             40.0f, W::SOFT_INK, "consent.notice")
         ->SetWrap(true);
 
-    GameObject* popOn = Label("ConsentPopOn", panel, "Personalised ads: on", "consent.granted", 44.0f, {0.0f, -10.0f},
-                              {820.0f, 80.0f}, {0.45f, 0.9f, 0.5f, 1.0f})
-                            ->gameObject();
-    GameObject* popOff = Label("ConsentPopOff", panel, "Personalised ads: off", "consent.denied", 44.0f, {0.0f, -10.0f},
-                               {820.0f, 80.0f}, {0.95f, 0.55f, 0.45f, 1.0f})
-                             ->gameObject();
+    GameObject* popOn = StateLine("ConsentPopOn", card, "Personalised ads: on", "consent.granted", W::GREEN);
+    GameObject* popOff = StateLine("ConsentPopOff", card, "Personalised ads: off", "consent.denied", W::RED);
 
-    Button* turnOn = LabelledButton("ConsentTurnOnButton", panel, "Turn on", "consent.turn_on", {-200.0f, -200.0f},
-                                    {360.0f, 130.0f}, {0.2f, 0.6f, 0.3f, 1.0f});
-    Button* turnOff = LabelledButton("ConsentTurnOffButton", panel, "Turn off", "consent.turn_off", {-200.0f, -200.0f},
-                                     {360.0f, 130.0f}, {0.7f, 0.3f, 0.25f, 1.0f});
-    Button* close = LabelledButton("ConsentCloseButton", panel, "Close", "common.close", {200.0f, -200.0f},
-                                   {360.0f, 130.0f}, {0.35f, 0.37f, 0.45f, 1.0f});
+    const glm::vec2 pill{360.0f, 140.0f};
+    Button* turnOn = W::PillButton("ConsentTurnOnButton", card, {0.5f, 0.5f}, {-200.0f, -300.0f}, pill,
+                                   {.color = W::GREEN, .text = "Turn on", .fontSize = 54.0f, .key = "consent.turn_on"});
+    Button* turnOff =
+        W::PillButton("ConsentTurnOffButton", card, {0.5f, 0.5f}, {-200.0f, -300.0f}, pill,
+                      {.color = W::ORANGE, .text = "Turn off", .fontSize = 54.0f, .key = "consent.turn_off"});
+    Button* close = W::PillButton("ConsentCloseButton", card, {0.5f, 0.5f}, {200.0f, -300.0f}, pill,
+                                  {.color = W::GREY, .text = "Close", .fontSize = 54.0f, .key = "common.close"});
 
     script->consentCanvas = canvasObject;
     script->turnOnBtn = turnOn->gameObject();
@@ -116,8 +116,16 @@ GameObject* AddConsentPanel(int sortingOrder) {
     turnOff->onClick.Add([self] {
         if (self) self->ConsentNo();
     });
-    close->onClick.Add([self] {
-        if (self) self->HideConsentCanvas();
+    // The card leaves first, then the panel is hidden; a touch during the exit goes through.
+    close->onClick.Add([self, leaving = Ref<PanelEntrance>(entrance)] {
+        PanelEntrance* e = leaving.Get();
+        if (!e) {
+            if (self) self->HideConsentCanvas();
+            return;
+        }
+        e->Close([self] {
+            if (self) self->HideConsentCanvas();
+        });
     });
     SceneManager::DontDestroyOnLoad(root);
     return root;

@@ -15,6 +15,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiKit.h"
@@ -462,6 +463,8 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     out.specialSkinPopup = popup;
 
     RectTransform* window = UiKit::Centered("SpecialSkinWindow", panel->transform(), {0.0f, 0.0f}, {860.0f, 1200.0f});
+    // It enters as every dialog does, the window its card.
+    PanelEntrance::Attach(menu, window->transform());
     UiKit::AddImage(window->gameObject(), RoundedPanel(),
                     {.color = Color(0.2f, 0.14f, 0.34f, 1.0f), .takesTouches = true});
     UiKit::AddImage(UiKit::Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(),

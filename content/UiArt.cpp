@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -290,6 +291,35 @@ std::shared_ptr<Sprite> UiArt::IconSprite(Icon icon) {
 std::shared_ptr<Sprite> UiArt::PaddedIcon(Icon icon) {
     static IconCache cache;
     return CachedIcon(cache, icon, 0.6f, "UiPaddedIcon");
+}
+
+std::shared_ptr<Sprite> UiArt::Badge(Icon icon, const Color& disc, const Color& ink) {
+    struct Made {
+        Icon icon;
+        Color disc, ink;
+        std::shared_ptr<Sprite> sprite;
+    };
+    static std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.icon == icon && m.disc == disc && m.ink == ink) return m.sprite;
+    const std::string name = "UiBadge" + std::to_string(static_cast<int>(icon)) + "-" + std::to_string(made.size());
+    constexpr float scale = 0.6f;
+    const float pixel = 2.0f / ICON_PIXELS;
+    auto texture = std::make_shared<Texture2D>(ICON_PIXELS, ICON_PIXELS, name);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    for (int y = 0; y < ICON_PIXELS; ++y)
+        for (int x = 0; x < ICON_PIXELS; ++x) {
+            const vec2 p((x + 0.5f) / ICON_PIXELS * 2.0f - 1.0f, (y + 0.5f) / ICON_PIXELS * 2.0f - 1.0f);
+            const float round = Coverage(glm::length(p) - (1.0f - pixel), pixel);
+            const float mark = Coverage(IconDistance(icon, p / scale), pixel / scale);
+            // The icon over the disc; where the disc fades out at its rim the whole badge does.
+            const auto mix = [&](float a, float b) { return a + (b - a) * mark; };
+            texture->SetPixel(
+                x, y, Color(mix(disc.r, ink.r), mix(disc.g, ink.g), mix(disc.b, ink.b), round * mix(disc.a, ink.a)));
+        }
+    texture->Apply();
+    made.push_back({icon, disc, ink, Named(Sprite::FromTexture(texture), name)});
+    return made.back().sprite;
 }
 
 }  // namespace content

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Color.h"
+
 namespace engine {
 class Sprite;
 }
@@ -49,6 +51,9 @@ public:
     static std::shared_ptr<engine::Sprite> IconSprite(Icon icon);
     // The icon drawn at 60 % of the picture, for buttons whose whole round area is the image.
     static std::shared_ptr<engine::Sprite> PaddedIcon(Icon icon);
+    // A round badge in its own colours (shown untinted): a `disc` with the padded icon on it
+    // in `ink`. Made once per icon and colours.
+    static std::shared_ptr<engine::Sprite> Badge(Icon icon, const engine::Color& disc, const engine::Color& ink);
 };
 
 }  // namespace content

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH="${1:-3}"
 shift || true
 BUILD="${RINGFALL_FUZZ_BUILD:-build/fuzz}"
-TARGETS=(level_database project_settings string_table player_prefs script_parser wav)
+TARGETS=(level_database project_settings string_table player_prefs script_parser sound)
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 if [ ! -f "$BUILD/build.ninja" ]; then

@@ -11,7 +11,7 @@ PACKAGES=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
   libopenal-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev
   libfreetype-dev libfontconfig-dev libfribidi-dev libharfbuzz-dev libthai-dev libcurl4-openssl-dev
-  libstb-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libstb-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev libvorbis-dev
   fonts-dejavu-core fonts-noto-core fonts-wqy-microhei
   xvfb xauth sqlite3 sox strace time jq binutils
   desktop-file-utils appstream dpkg-dev

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,11 +21,17 @@ public:
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    // Reads a RIFF/WAVE file (PCM 16-bit, mono or stereo) through engine::Assets. A missing
-    // or malformed file logs one error line naming it and returns nullptr.
+    // Reads a sound through engine::Assets: a RIFF/WAVE file (PCM 16-bit), or an Ogg Vorbis file
+    // (a name ending in .ogg), mono or stereo. A missing or malformed file logs one error line
+    // naming it and returns nullptr.
     static std::shared_ptr<AudioClip> Load(const std::string& assetPath);
-    // The same parser over bytes already in memory; sourceName is used in the error line.
+    // The same parsers over bytes already in memory; sourceName is used in the error line.
     static std::shared_ptr<AudioClip> FromWavBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName);
+    // Decodes the whole stream at once into 16-bit PCM. A stream that would decode to more than
+    // maxDecodedBytes is refused before it is decoded (a small file can claim hours of sound).
+    static std::shared_ptr<AudioClip> FromOggBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName,
+                                                   std::size_t maxDecodedBytes = MAX_DECODED_BYTES);
+    static constexpr std::size_t MAX_DECODED_BYTES = 32u << 20;
 
     const std::string& Name() const { return name; }
     int SampleRate() const { return sampleRate; }

@@ -154,7 +154,7 @@ FileKind RegularFile::AssetKind(std::string_view path) {
         return path.size() >= ending.size() && path.substr(path.size() - ending.size()) == ending;
     };
     if (endsWith(".png")) return FileKind::Image;
-    if (endsWith(".wav")) return FileKind::Sound;
+    if (endsWith(".wav") || endsWith(".ogg")) return FileKind::Sound;
     if (endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc")) return FileKind::Font;
     if (endsWith(".json") || endsWith(".txt") || endsWith(".bytes")) return FileKind::Data;
     return FileKind::OtherAsset;

@@ -13,7 +13,7 @@ namespace engine {
 enum class FileKind {
     Data,          // JSON and text assets: levels, locales, string tables, project settings
     Image,         // PNG assets
-    Sound,         // WAV assets
+    Sound,         // WAV and Ogg Vorbis assets
     Font,          // font assets
     OtherAsset,    // an asset of any other kind
     Settings,      // service-settings.json in the data folder, or the file given to --services

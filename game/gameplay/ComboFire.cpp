@@ -105,6 +105,7 @@ void ComboFire::Ignite() {
     ++pops;
     if (ParticleSystem* glow = auraGlow.Get()) glow->Play();
     if (ParticleSystem* flames = auraFlames.Get()) flames->Play();
+    if (ParticleSystem* heart = auraCore.Get()) heart->Play();
     if (projectData) PlayClip(projectData->fireStartAudioClip);
     if (CameraShake* shake = CameraShake::instance) shake->AddTrauma(IGNITE_SHAKE);
     if (ScreenFlash* flash = ScreenFlash::instance) flash->Flash(IGNITE_FLASH, IGNITE_FLASH_SEC);
@@ -117,6 +118,7 @@ void ComboFire::Douse(bool atOnce) {
                                  : ParticleSystem::StopBehavior::StopEmitting;
     if (ParticleSystem* glow = auraGlow.Get()) glow->Stop(true, behavior);
     if (ParticleSystem* flames = auraFlames.Get()) flames->Stop(true, behavior);
+    if (ParticleSystem* heart = auraCore.Get()) heart->Stop(true, behavior);
     if (!atOnce) return;
     tintLevel = 0.0f;
     if (Image* t = tint.Get()) t->gameObject()->SetActive(false);

@@ -69,6 +69,7 @@ public:
     std::shared_ptr<ProjectData> projectData;
     engine::Ref<engine::ParticleSystem> auraGlow;    // the shell of light on the ball
     engine::Ref<engine::ParticleSystem> auraFlames;  // licks of flame rising off it
+    engine::Ref<engine::ParticleSystem> auraCore;    // its white-hot heart
     std::shared_ptr<engine::Material> auraGlowMaterial;
     engine::Ref<engine::Image> tint;                 // over the whole scene, under the HUD
     engine::Ref<engine::RectTransform> word;

@@ -47,20 +47,22 @@ void ComboMeterDisplay::LateUpdate() {
     if (!ball) return;
     clockSec += Time::deltaTime();
     shown = StateOf(*ball);
-    Dress(shown, ball->comboTimer, ComboFire::FlashOn(*ball));
+    const Image* bar = fill.Get();
+    Dress(shown, bar ? bar->fillAmount() : ball->comboTimer, ComboFire::FlashOn(*ball));
 }
 
 void ComboMeterDisplay::Dress(State state, float level, bool flashOn) {
     level = std::clamp(level, 0.0f, 1.0f);
     const float t = clockSec;
-    float scale = 1.0f, glowAlpha = 0.0f, sparkAlpha = 0.0f, warningAlpha = 0.0f;
-    Color bar = FILL_WARM, glowColor = FILL_HOT, badgeColor = Color::White(), flameColor = FILL_HOT;
+    float scale = 1.0f, glowAlpha = 0.0f, sparkAlpha = 0.0f, sweepAlpha = 0.0f, warningAlpha = 0.0f;
+    Color bar = FILL_WARM, glowColor = FILL_HOT, frameColor = FRAME, badgeColor = Color::White(),
+          flameColor = FILL_HOT;
 
     switch (state) {
         case State::Off:
         case State::Filling: {
             bar = Color::Lerp(FILL_WARM, FILL_HOT, level);
-            sparkAlpha = level > 0.0f ? 0.9f : 0.0f;
+            sparkAlpha = 0.9f;
             glowAlpha = 0.35f * level;
             flameColor = bar;
             if (level > PULSE_FROM) {
@@ -78,7 +80,9 @@ void ComboMeterDisplay::Dress(State state, float level, bool flashOn) {
             scale = 1.04f + 0.02f * std::sin(t * TAU * 2.0f);
             glowAlpha = 0.65f + 0.3f * f;
             glowColor = FIRE_DEEP;
+            frameColor = FRAME_ON_FIRE;
             sparkAlpha = 1.0f;
+            sweepAlpha = 0.8f;
             badgeColor = Color::Lerp(FIRE_DEEP, FIRE_BRIGHT, 0.35f * f);
             flameColor = Color::White();
             break;
@@ -91,6 +95,7 @@ void ComboMeterDisplay::Dress(State state, float level, bool flashOn) {
             scale = 1.0f + 0.05f * on;
             glowAlpha = 0.3f + 0.6f * on;
             glowColor = FIRE_DEEP;
+            frameColor = Color::Lerp(FRAME_ON_FIRE, FIRE_DEEP, on);
             sparkAlpha = on;
             warningAlpha = 0.25f + 0.65f * on;
             badgeColor = Color::Lerp(FIRE_DEEP, FLASH, on);
@@ -99,15 +104,36 @@ void ComboMeterDisplay::Dress(State state, float level, bool flashOn) {
         }
     }
 
-    SetColor(fill, bar);
-    if (Image* s = shine.Get()) s->SetFillAmount(level);
+    // An empty bar draws nothing: not even the round cap it would shrink to.
+    const float barAlpha = level > 0.0f ? 1.0f : 0.0f;
+    SetColor(fill, WithAlpha(bar, barAlpha));
+    SetColor(shine, WithAlpha(Color::White(), barAlpha));
     SetColor(glow, WithAlpha(glowColor, glowAlpha));
+    SetColor(frame, frameColor);
     SetColor(warning, WithAlpha(FIRE_DEEP, warningAlpha));
     SetColor(badge, badgeColor);
     SetColor(flame, flameColor);
     if (RectTransform* b = body.Get()) b->transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
-    if (RectTransform* s = spark.Get()) s->SetAnchoredPosition({(level - 0.5f) * barWidth, s->anchoredPosition().y});
-    SetColor(sparkImage, WithAlpha(FLASH, sparkAlpha));
+    Place(level, sparkAlpha * barAlpha, sweepAlpha * barAlpha);
+}
+
+void ComboMeterDisplay::Place(float level, float sparkAlpha, float sweepAlpha) {
+    // The bar grows from its left end and never gets shorter than its own round cap.
+    const float width = std::max(barSize.y, level * barSize.x);
+    for (const Ref<Image>& part : {fill, shine})
+        if (Image* image = part.Get()) image->rectTransform()->SetSizeDelta({width, barSize.y});
+    // Spark and gleam are placed from the middle of the bar's full length.
+    const float left = -0.5f * barSize.x;
+    if (Image* s = spark.Get()) {
+        s->rectTransform()->SetAnchoredPosition({left + width - 0.5f * barSize.y, 0.0f});
+        s->SetColor(WithAlpha(FLASH, sparkAlpha));
+    }
+    if (Image* s = sweep.Get()) {
+        const float run = std::fmod(clockSec * SWEEP_HZ, 1.0f);
+        s->rectTransform()->SetAnchoredPosition({left + run * width, 0.0f});
+        // In and out at the ends of each run, so it never pops at the bar's tips.
+        s->SetColor(WithAlpha(Color::White(), sweepAlpha * std::sin(run * TAU * 0.5f)));
+    }
 }
 
 }  // namespace game

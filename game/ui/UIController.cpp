@@ -237,8 +237,14 @@ void UIController::RandomCoin(int min, int max) {
     coinGain = Random::Range(min, max);
     ShowNumber(coinText, coinGain);
     for (int i = 0; i < coinGain; ++i)
-        CoinFlight::Launch(coinTemplate.Get(), ObjectOf(coinText), ObjectOf(StoreCoinText), GAIN_FLIGHT_MIN_SEC,
-                           GAIN_FLIGHT_MAX_SEC, GAIN_FLIGHT_LIFE_SEC);
+        FlyCoin(ObjectOf(coinText), GAIN_FLIGHT_MIN_SEC, GAIN_FLIGHT_MAX_SEC, GAIN_FLIGHT_LIFE_SEC);
+}
+
+void UIController::FlyCoin(GameObject* start, float minSec, float maxSec, float lifeSec) {
+    GameObject* target = coinFlightTarget ? coinFlightTarget.Get() : ObjectOf(StoreCoinText);
+    CoinFlight::Launch(
+        coinTemplate.Get(), start, target, minSec, maxSec, lifeSec,
+        {.spread = COIN_BURST_SPREAD, .layer = coinFlightLayer.Get(), .landing = coinCounterPulse.Get()});
 }
 
 void UIController::SaveCoin() {
@@ -261,8 +267,7 @@ void UIController::SimpleGetCoins(bool obj) {
     if (Button* button = MainMenuAddButton.Get()) button->SetInteractable(false);
     GameObject* start = MainMenuAddButton ? MainMenuAddButton->gameObject() : nullptr;
     for (int i = 0; i < MENU_EXTRA_FLIGHTS; ++i)
-        CoinFlight::Launch(coinTemplate.Get(), start, ObjectOf(StoreCoinText), EXTRA_FLIGHT_MIN_SEC,
-                           EXTRA_FLIGHT_MAX_SEC, EXTRA_FLIGHT_LIFE_SEC);
+        FlyCoin(start, EXTRA_FLIGHT_MIN_SEC, EXTRA_FLIGHT_MAX_SEC, EXTRA_FLIGHT_LIFE_SEC);
 }
 
 void UIController::DoubleCoin() {

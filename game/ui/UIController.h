@@ -12,10 +12,12 @@ class Button;
 class GameObject;
 class Image;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace game {
 
+class CoinCounterPulse;
 class Platform;
 class PlayerController;
 
@@ -33,6 +35,9 @@ public:
     static constexpr float REVIVE_STEP_SEC = 1.0f;
     static constexpr float GAME_OVER_COUNT_UP_SEC = 1.0f;
     static constexpr float REVIVE_COUNT_UP_SEC = 0.5f;
+    // The game-over panel and the revive offer stay unseen (and let touches through) this long
+    // in real time after the hit, so that the ball's burst is seen first; then they enter.
+    static constexpr float GAME_OVER_PANEL_DELAY_SEC = 0.25f;
     static constexpr int WIN_COINS_MIN = 50;
     static constexpr int WIN_COINS_MAX = 100;  // excluded
     static constexpr int MENU_COINS_MIN = 100;
@@ -44,6 +49,8 @@ public:
     static constexpr float EXTRA_FLIGHT_MIN_SEC = 0.6f;
     static constexpr float EXTRA_FLIGHT_MAX_SEC = 1.3f;
     static constexpr float EXTRA_FLIGHT_LIFE_SEC = 2.0f;
+    // How far from their start the coins of a shower set off, in canvas units.
+    static constexpr float COIN_BURST_SPREAD = 120.0f;
     static constexpr int SPECIAL_SKIN_LEVEL = 25;
     static constexpr float INFO_UNLOCK_SEC = 1.0f;
     static constexpr int INIT_SCENE_INDEX = 0;
@@ -138,6 +145,11 @@ public:
     std::vector<engine::Ref<engine::Text>> MoneyText;
     int coinGain = 0;
     int Money = 0;
+    // Where the coin flights land (the counter's coin icon; the counter's label when unset),
+    // what they fly over (the top of the interface) and what answers each landing.
+    engine::Ref<engine::GameObject> coinFlightTarget;
+    engine::Ref<engine::Transform> coinFlightLayer;
+    engine::Ref<CoinCounterPulse> coinCounterPulse;
 
     engine::Ref<engine::GameObject> GameMenu;
     engine::Ref<engine::GameObject> StoreMenu;
@@ -157,6 +169,8 @@ public:
 
 private:
     void ShowCountdown(int seconds);
+    // One coin flight of the wallet from `start` to the counter.
+    void FlyCoin(engine::GameObject* start, float minSec, float maxSec, float lifeSec);
     void StopCountUps();
     void Subscribe();
     void Unsubscribe();

@@ -93,7 +93,7 @@ const FileCase FILES[] = {
     {"gameplay settings", Where::Assets, "Resources/ProjectData.json", "ProjectData.json", true},
     {"service settings", Where::Assets, "Resources/ServiceSettings.json", "ServiceSettings.json", true},
     {"a sound", Where::Assets, "Sounds/smash.wav", "smash.wav", true},
-    {"the music", Where::Assets, "Sounds/music.wav", "music.wav", true},
+    {"the music", Where::Assets, "Sounds/music.ogg", "music.ogg", true},
     {"locale list", Where::Assets, "Localization/Locales.json", "Locales.json", true},
     {"English strings", Where::Assets, "Localization/en.json", "en.json", true},
     {"French strings", Where::Assets, "Localization/fr.json", "fr.json", true},

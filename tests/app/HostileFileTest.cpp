@@ -36,7 +36,7 @@ const Target TARGETS[] = {
     {"log", Where::DataDir, "ringfall.log", true},
     {"--services file", Where::ServicesOption, "services.json", false},
     {"level database", Where::Assets, "Resources/LevelDatabase.json", false},
-    {"music", Where::Assets, "Sounds/music.wav", false},
+    {"music", Where::Assets, "Sounds/music.ogg", false},
     {"locale list", Where::Assets, "Localization/Locales.json", false},
 };
 

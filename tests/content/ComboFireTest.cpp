@@ -70,7 +70,10 @@ protected:
     static State MeterState() { return Ball()->comboObject->GetComponent<ComboMeterDisplay>()->state(); }
     static bool TintShown() { return Fire()->tint->gameObject()->activeInHierarchy(); }
     static bool WordShown() { return Fire()->wordShowing() && Fire()->wordFace->color().a > 0.0f; }
-    static int AuraParticles() { return Fire()->auraGlow->particleCount() + Fire()->auraFlames->particleCount(); }
+    static int AuraParticles() {
+        return Fire()->auraGlow->particleCount() + Fire()->auraFlames->particleCount() +
+               Fire()->auraCore->particleCount();
+    }
 
     // Nothing of the fire left on screen or in the world.
     static void ExpectPutOut() {
@@ -170,6 +173,7 @@ TEST_F(ComboFireTest, DeathWhileTheFireDiesDownAndTheReviveAfterLeaveNothingOfIt
     ExpectPutOut();
 
     holding.hold = false;
+    UntilThePanelShows();
     ASSERT_TRUE(Click("ReviveAdsButton"));
     Run(5.2);
     ASSERT_TRUE(Flow()->revived);

@@ -125,6 +125,9 @@ protected:
         Frames(1);
     }
 
+    // The game-over panel takes touches once it shows, a moment after the hit.
+    void UntilThePanelShows() { Run(game::UIController::GAME_OVER_PANEL_DELAY_SEC + DT); }
+
     engine::Runtime runtime;
     engine::HeadlessEvents events;
     Holding holding;

@@ -196,6 +196,7 @@ TEST_F(GameSceneTest, AReviveByAdvertPlaysOnAndTheNextLossComesWithoutTheOffer) 
     LoadGame();
     PlayUntilOver();
     ASSERT_TRUE(Shown("ReviveOffer"));
+    UntilThePanelShows();
     ASSERT_TRUE(Click("ReviveAdsButton"));
     Run(5.2);
     EXPECT_FALSE(Shown("GameOverPanel"));
@@ -219,6 +220,7 @@ TEST_F(GameSceneTest, AnUnearnedRewardedAdvertLeavesTheOfferUp) {
     SetLevels(1, 6, 1);
     LoadGame();
     PlayUntilOver();
+    UntilThePanelShows();
     ASSERT_TRUE(Click("ReviveAdsButton"));
     Run(5.2);
     EXPECT_TRUE(Shown("ReviveOffer"));
@@ -241,6 +243,7 @@ TEST_F(GameSceneTest, AReviveForCoinsNeedsTenCoins) {
         PlayerPrefs::SetInt("SaveCoin", c.balance);
         LoadGame();
         PlayUntilOver();
+        UntilThePanelShows();
         ASSERT_TRUE(Click("ReviveCoinsButton"));
         Frames(2);
         EXPECT_EQ(PlayerPrefs::GetInt("SaveCoin"), c.balanceAfter);

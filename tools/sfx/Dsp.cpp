@@ -87,12 +87,12 @@ double Attack(double tSec, double attackSec) {
     return 0.5 - 0.5 * std::cos(PI * tSec / attackSec);
 }
 
-void AddWrapped(std::vector<float>& target, const std::vector<float>& source, long startFrame) {
+void AddWrapped(std::vector<float>& target, const std::vector<float>& source, long startFrame, float gain) {
     const long n = static_cast<long>(target.size());
     if (n == 0) return;
     long at = ((startFrame % n) + n) % n;
     for (float s : source) {
-        target[static_cast<size_t>(at)] += s;
+        target[static_cast<size_t>(at)] += gain * s;
         if (++at == n) at = 0;
     }
 }

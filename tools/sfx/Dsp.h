@@ -41,7 +41,7 @@ double MidiToHz(double note);
 // Rises from 0 to 1 over attackSec with a raised cosine, so a sound never starts with a step.
 double Attack(double tSec, double attackSec);
 // Sums source into target starting at frame startFrame, wrapping past the end: for loops.
-void AddWrapped(std::vector<float>& target, const std::vector<float>& source, long startFrame);
+void AddWrapped(std::vector<float>& target, const std::vector<float>& source, long startFrame, float gain = 1.0f);
 // Sums source into target at startFrame, dropping what runs past the end.
 void AddAt(std::vector<float>& target, const std::vector<float>& source, long startFrame, float gain = 1.0f);
 // Cosine fade of the last fadeSec to exact silence.

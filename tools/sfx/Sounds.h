@@ -18,8 +18,8 @@ std::vector<float> Perfect();      // a level cleared in one hold
 std::vector<float> Impact();       // the heavy thud of the death hit
 std::vector<float> Music();
 
-// The music loop: its tempo and its length in bars of four beats.
-constexpr double MUSIC_BPM = 90.0;
-constexpr int MUSIC_BARS = 4;
+// The music loop: its tempo and its length in bars of four beats (72 s).
+constexpr double MUSIC_BPM = 120.0;
+constexpr int MUSIC_BARS = 36;
 
 }  // namespace sfx

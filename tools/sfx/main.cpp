@@ -1,6 +1,7 @@
-// ringfall-sfx [output folder]: synthesises the game's sounds and writes them as WAV files
-// (default: the source tree's assets/Sounds), then prints the measurements that stand in for
-// listening: length, peak and RMS level, and for the music loop the step across its seam.
+// ringfall-sfx [output folder]: synthesises the game's sounds and writes them as WAV files, the
+// music as Ogg Vorbis (default: the source tree's assets/Sounds), then prints the measurements
+// that stand in for listening: length, peak and RMS level, and for the music loop the step
+// across its seam beside the largest step near it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Dsp.h"
+#include "OggFile.h"
 #include "Sounds.h"
 #include "WavFile.h"
 
@@ -19,6 +21,10 @@ struct Sound {
     std::function<std::vector<float>()> make;
     bool loops;
 };
+
+constexpr size_t NEAR_SEAM = 100;
+// Vorbis quality for the music: about 64 kbit/s for mono, clean on a phone's speaker.
+constexpr float MUSIC_QUALITY = 0.4f;
 
 double Db(double linear) { return linear > 0.0 ? 20.0 * std::log10(linear) : -999.0; }
 
@@ -38,7 +44,13 @@ void Report(const Sound& sound, const std::vector<float>& samples) {
                 static_cast<double>(samples.front()), static_cast<double>(samples.back()));
     if (sound.loops) {
         const double seam = std::fabs(samples.front() - samples.back());
-        std::printf("  seam step %.4f (largest step inside %.4f)", seam, largestStep);
+        double nearby = 0.0;
+        for (size_t i = 1; i < NEAR_SEAM; ++i)
+            nearby = std::max(
+                {nearby, static_cast<double>(std::fabs(samples[i] - samples[i - 1])),
+                 static_cast<double>(std::fabs(samples[samples.size() - i] - samples[samples.size() - i - 1]))});
+        std::printf("  seam step %.4f (largest step within %zu samples of it %.4f, anywhere %.4f)", seam, NEAR_SEAM,
+                    nearby, largestStep);
     }
     std::printf("\n");
 }
@@ -53,7 +65,7 @@ int main(int argc, char** argv) {
         {"hit.wav", sfx::Hit, false},
         {"death.wav", sfx::Death, false},
         {"win.wav", sfx::Win, false},
-        {"music.wav", sfx::Music, true},
+        {"music.ogg", sfx::Music, true},
         {"fire_start.wav", sfx::FireStart, false},
         {"fire_warning.wav", sfx::FireWarning, false},
         {"coin.wav", sfx::Coin, false},
@@ -64,7 +76,9 @@ int main(int argc, char** argv) {
     for (const Sound& sound : sounds) {
         const std::vector<float> samples = sound.make();
         const std::string path = folder + "/" + sound.file;
-        if (!sfx::WriteWav(path, samples, sfx::SAMPLE_RATE)) {
+        const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+        if (!(ogg ? sfx::WriteOgg(path, samples, sfx::SAMPLE_RATE, MUSIC_QUALITY)
+                  : sfx::WriteWav(path, samples, sfx::SAMPLE_RATE))) {
             std::fprintf(stderr, "ringfall-sfx: cannot write %s\n", path.c_str());
             ++failures;
             continue;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 using namespace engine;
@@ -182,6 +184,65 @@ TEST(AudioClipTest, MalformedFileGivesOneErrorLineAndNoClip) {
     }
 }
 
+// The Ogg Vorbis loader, over the shipped music and damaged copies of it.
+TEST(AudioClipTest, OggVorbisDecodesWholeOrGivesOneErrorLine) {
+    const FileRead music = Assets::Read("Sounds/music.ogg");
+    ASSERT_TRUE(music);
+    const std::vector<std::uint8_t> good(music.Bytes().begin(), music.Bytes().end());
+    {
+        LogCapture log;
+        auto clip = AudioClip::FromOggBytes(good, "Sounds/music.ogg");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(log.Lines().size(), 0u);
+        EXPECT_EQ(clip->Name(), "music");
+        EXPECT_EQ(clip->Channels(), 1);
+        EXPECT_EQ(clip->Frames(), 72 * 44100);
+    }
+    // Where the second page (the comments and codebooks) starts.
+    const size_t secondPage = [&] {
+        for (size_t at = 4; at + 4 <= good.size(); ++at)
+            if (std::memcmp(good.data() + at, "OggS", 4) == 0) return at;
+        return good.size();
+    }();
+    struct Case {
+        const char* label;
+        std::function<std::vector<std::uint8_t>()> bytes;
+        std::string error;
+        std::size_t maxDecodedBytes = AudioClip::MAX_DECODED_BYTES;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [] { return std::vector<std::uint8_t>{}; }, "not an Ogg Vorbis file"},
+        {"a WAV file", [] { return MakeWav({}); }, "not an Ogg Vorbis file"},
+        {"cut in half", [&] { return std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2); },
+         "cut short: the stream's last page is missing"},
+        {"a byte changed in the codebooks",
+         [&] {
+             auto b = good;
+             b[secondPage + 100] ^= 0x5a;
+             return b;
+         },
+         "damaged Vorbis header"},
+        {"a byte changed in the sound",
+         [&] {
+             auto b = good;
+             b[b.size() / 2] ^= 0x5a;
+             return b;
+         },
+         "damaged Vorbis data after "},
+        {"longer than allowed", [&] { return good; },
+         "decodes to 3175200 frames, more than the 1 MiB allowed for a sound", 1u << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        LogCapture log;
+        EXPECT_EQ(AudioClip::FromOggBytes(c.bytes(), "Sounds/bad.ogg", c.maxDecodedBytes), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("AudioClip: Sounds/bad.ogg: " + c.error, 0), 0u) << errors[0];
+    }
+}
+
 TEST(AudioClipTest, MissingAssetGivesOneErrorLine) {
     LogCapture log;
     EXPECT_EQ(AudioClip::Load("Sounds/no-such-sound.wav"), nullptr);
@@ -206,7 +267,7 @@ TEST(AudioClipTest, ShippedSoundsAreCleanAndSeamless) {
     const Case cases[] = {
         {"Sounds/smash.wav", 0.08f, 0.2f, false},     {"Sounds/bounce.wav", 0.08f, 0.25f, false},
         {"Sounds/hit.wav", 0.05f, 0.2f, false},       {"Sounds/death.wav", 0.3f, 1.0f, false},
-        {"Sounds/win.wav", 0.8f, 2.0f, false},        {"Sounds/music.wav", 8.0f, 16.0f, true},
+        {"Sounds/win.wav", 0.8f, 2.0f, false},        {"Sounds/music.ogg", 60.0f, 90.0f, true},
         {"Sounds/fire_start.wav", 0.4f, 0.8f, false}, {"Sounds/fire_warning.wav", 0.05f, 0.15f, false},
         {"Sounds/coin.wav", 0.08f, 0.16f, false},     {"Sounds/perfect.wav", 0.6f, 1.0f, false},
         {"Sounds/impact.wav", 0.2f, 0.4f, false},
@@ -234,8 +295,16 @@ TEST(AudioClipTest, ShippedSoundsAreCleanAndSeamless) {
             const int first = s[static_cast<size_t>(k)];
             const int last = s[s.size() - static_cast<size_t>(ch - k)];
             if (c.loops) {
-                // Across the seam the wave moves no more than it does from sample to sample inside.
-                EXPECT_LE(std::abs(first - last), largestStep / 4);
+                // Across the seam the wave moves no more than it does from sample to sample close
+                // by on either side of it: the loop plays on as if it had no end.
+                int nearSeam = 0;
+                for (size_t i = 1; i < 100; ++i) {
+                    const size_t head = i * static_cast<size_t>(ch) + static_cast<size_t>(k);
+                    const size_t tail = s.size() - static_cast<size_t>(ch - k) - (i - 1) * static_cast<size_t>(ch);
+                    nearSeam = std::max({nearSeam, std::abs(s[head] - s[head - static_cast<size_t>(ch)]),
+                                         std::abs(s[tail] - s[tail - static_cast<size_t>(ch)])});
+                }
+                EXPECT_LE(std::abs(first - last), nearSeam);
             } else {
                 EXPECT_LE(std::abs(first), 64);
                 EXPECT_LE(std::abs(last), 64);

@@ -110,7 +110,7 @@ TEST_F(RegularFileTest, EachKindReadsUpToItsLimitAndRefusesOneByteMore) {
     const Limit LIMITS[] = {
         {FileKind::Data, "Levels.json", "larger than the 4 MiB allowed for a data file"},
         {FileKind::Image, "Flag.png", "larger than the 8 MiB allowed for an image"},
-        {FileKind::Sound, "music.wav", "larger than the 32 MiB allowed for a sound"},
+        {FileKind::Sound, "music.ogg", "larger than the 32 MiB allowed for a sound"},
         {FileKind::Font, "Sans.ttf", "larger than the 32 MiB allowed for a font"},
         {FileKind::OtherAsset, "blob.bin", "larger than the 4 MiB allowed for an asset"},
         {FileKind::Settings, "", "larger than the 256 KiB allowed for a settings file"},
