@@ -15,6 +15,7 @@
 #include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/persistence/PrefsKeys.h"
+#include "tween/Ease.h"
 
 namespace game {
 
@@ -30,9 +31,6 @@ constexpr float DOT_ALPHA = 0.55f;
 constexpr float RING_ALPHA = 0.9f;
 constexpr float PRESSED_SCALE = 0.92f;
 constexpr float LIFTED_SCALE = 1.06f;
-
-float EaseOut(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
-float EaseInOut(float t) { return t * t * (3.0f - 2.0f * t); }
 
 void SetAlpha(Image* image, float alpha) {
     if (!image) return;
@@ -134,9 +132,9 @@ void ReleaseHint::Animate() {
     // Down, then up and a little larger as it lifts, then back down to press again.
     float lift = 0.0f;
     if (p >= LIFT_START && p < LIFT_END)
-        lift = EaseOut((p - LIFT_START) / (LIFT_END - LIFT_START));
+        lift = tween::Evaluate(tween::Ease::OutQuad, (p - LIFT_START) / (LIFT_END - LIFT_START));
     else if (p >= LIFT_END)
-        lift = 1.0f - EaseInOut((p - LIFT_END) / (1.0f - LIFT_END));
+        lift = 1.0f - tween::Evaluate(tween::Ease::InOutSine, (p - LIFT_END) / (1.0f - LIFT_END));
     if (RectTransform* f = finger.Get()) {
         f->SetAnchoredPosition(fingerBase + glm::vec2(0.0f, LIFT_HEIGHT * lift));
         const float scale = PRESSED_SCALE + (LIFTED_SCALE - PRESSED_SCALE) * lift;
