@@ -355,7 +355,11 @@ struct GlRenderer::Impl {
     std::vector<std::string> pendingScreenshots;
 
     bool Init();
-    void WarmUp();
+    // The next draw of the warm-up, if any is left: before the frame's clear.
+    void WarmUpStep();
+    struct WarmUpKit;
+    std::unique_ptr<WarmUpKit> warmUpKit;
+    int warmUpNext = 0;
     void Release(bool deleteObjects);
     void Render();
     // Which renderers a scene pass draws: all of them in the view, or only the backdrops
@@ -421,90 +425,130 @@ bool GlRenderer::Impl::Init() {
     spriteVertices.reserve(4096);
     trailIndices.reserve(2048);
     ranges.reserve(64);
-    WarmUp();
+    warmUpNext = 0;
     ready = true;
     return true;
 }
 
 // A software rasterizer (llvmpipe) builds the machine code of a program for each fixed-function
-// state and kind of texture at the first draw that needs it: about 25 ms of the first frames.
-// One triangle of a few pixels with every program in every state the frame uses, drawn while
-// the window opens and cleared at once, does that before anything is shown. A GPU driver
-// compiles at link time, and there this costs a dozen tiny draws.
-void GlRenderer::Impl::WarmUp() {
-    Mesh triangle("WarmUp");
-    triangle.SetVertices({{-1.0f, -1.0f, 0.5f}, {-0.99f, -1.0f, 0.5f}, {-1.0f, -0.99f, 0.5f}});
-    triangle.SetNormals({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}});
-    triangle.SetUVs({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
-    triangle.SetColors({Color::White(), Color::White(), Color::White()});
-    // Both windings: the frame culls one, and a culled triangle may never reach the shader.
-    triangle.SetTriangles({0, 1, 2, 0, 2, 1});
-    const GlMesh* gpu = meshes.Get(triangle, frame);
-    if (!gpu) return;
-    instances.Clear();
-    instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
-    instances.Upload();
+// state and kind of texture at the first draw that needs it, a few milliseconds each. The
+// first frames build what the menu draws as they draw it; the rest (play's effects,
+// transparency, other kinds of texture) is built by the warm-up, one triangle of a few pixels
+// a frame from the third frame on, each cleared before that frame draws: by the time the
+// player starts a run, every state play uses is built, and no frame waits for more than one.
+// A GPU driver compiles at link time, and there this costs a dozen tiny draws.
+struct GlRenderer::Impl::WarmUpKit {
+    Mesh triangle{"WarmUp"};
     // The kinds of texture the frame samples: a repeating one (ball skins), clamped ones of
     // power-of-two and other sizes (sprites, images), and a glyph page.
-    Texture2D repeating(2, 2, "WarmUpRepeat");
-    repeating.SetWrapMode(TextureWrapMode::Repeat);
-    Texture2D odd(3, 3, "WarmUpOdd");
-    odd.SetWrapMode(TextureWrapMode::Clamp);
-    const GLuint clamped = TextureOr(softDisc.get(), *Texture2D::White());
-    const GLuint repeat = textures.Get(repeating, frame);
-    const GLuint oddSize = textures.Get(odd, frame);
+    Texture2D repeating{2, 2, "WarmUpRepeat"};
+    Texture2D odd{3, 3, "WarmUpOdd"};
     GLuint glyphs = 0;
-    glGenTextures(1, &glyphs);
-    glBindTexture(GL_TEXTURE_2D, glyphs);
-    GlTextureCache::SetUpGlyphPage();
-    const std::uint8_t coverage[4] = {255, 255, 255, 255};
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
-    glActiveTexture(GL_TEXTURE0);
 
-    const glm::mat4 identity(1.0f);
-    auto drawLit = [&](GLuint texture) {
-        for (LitProgram& p : lit) {
+    WarmUpKit() {
+        triangle.SetVertices({{-1.0f, -1.0f, 0.5f}, {-0.99f, -1.0f, 0.5f}, {-1.0f, -0.99f, 0.5f}});
+        triangle.SetNormals({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}});
+        triangle.SetUVs({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
+        triangle.SetColors({Color::White(), Color::White(), Color::White()});
+        // Both windings: the frame culls one, and a culled triangle may never reach the shader.
+        triangle.SetTriangles({0, 1, 2, 0, 2, 1});
+        repeating.SetWrapMode(TextureWrapMode::Repeat);
+        odd.SetWrapMode(TextureWrapMode::Clamp);
+        glGenTextures(1, &glyphs);
+        glBindTexture(GL_TEXTURE_2D, glyphs);
+        GlTextureCache::SetUpGlyphPage();
+        const std::uint8_t coverage[4] = {255, 255, 255, 255};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+    ~WarmUpKit() {
+        if (glyphs) glDeleteTextures(1, &glyphs);
+    }
+};
+
+namespace {
+
+// The states of the frame, each set up as the frame reaches it.
+enum class WarmUpState { Opaque, Transparent, Effects, Ui };
+enum class WarmUpTexture { Clamped, Repeating, Odd, Glyphs };
+struct WarmUpDraw {
+    WarmUpState state;
+    int litVariant;  // -1: the sprite program
+    WarmUpTexture texture;
+};
+constexpr WarmUpDraw WARM_UP[] = {
+    {WarmUpState::Opaque, 0, WarmUpTexture::Clamped},      {WarmUpState::Opaque, 1, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 2, WarmUpTexture::Clamped},      {WarmUpState::Opaque, 3, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 2, WarmUpTexture::Repeating},    {WarmUpState::Opaque, 3, WarmUpTexture::Repeating},
+    {WarmUpState::Transparent, 0, WarmUpTexture::Clamped}, {WarmUpState::Transparent, 1, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 2, WarmUpTexture::Clamped}, {WarmUpState::Transparent, 3, WarmUpTexture::Clamped},
+    {WarmUpState::Effects, -1, WarmUpTexture::Clamped},    {WarmUpState::Ui, -1, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, -1, WarmUpTexture::Odd},             {WarmUpState::Ui, -1, WarmUpTexture::Glyphs},
+};
+constexpr int WARM_UP_FIRST_FRAME = 3;
+
+}  // namespace
+
+void GlRenderer::Impl::WarmUpStep() {
+    if (warmUpNext >= static_cast<int>(std::size(WARM_UP)) || frame < WARM_UP_FIRST_FRAME) return;
+    if (!warmUpKit) {
+        // Everything the steps draw with, made at once: the later steps allocate nothing.
+        warmUpKit = std::make_unique<WarmUpKit>();
+        textures.Get(warmUpKit->repeating, frame);
+        textures.Get(warmUpKit->odd, frame);
+    }
+    const GlMesh* gpu = meshes.Get(warmUpKit->triangle, frame);
+    const WarmUpDraw& step = WARM_UP[warmUpNext++];
+    if (gpu) {
+        GLuint texture = 0;
+        switch (step.texture) {
+            case WarmUpTexture::Clamped: texture = TextureOr(softDisc.get(), *Texture2D::White()); break;
+            case WarmUpTexture::Repeating: texture = textures.Get(warmUpKit->repeating, frame); break;
+            case WarmUpTexture::Odd: texture = textures.Get(warmUpKit->odd, frame); break;
+            case WarmUpTexture::Glyphs: texture = warmUpKit->glyphs; break;
+        }
+        glViewport(0, 0, std::max(1, Screen::windowWidth()), std::max(1, Screen::windowHeight()));
+        glActiveTexture(GL_TEXTURE0);
+        // Each state as the frame has it when it gets there.
+        UseOpaqueState();
+        if (step.state == WarmUpState::Transparent || step.state == WarmUpState::Effects) UseTransparentState();
+        if (step.state == WarmUpState::Effects) UseEffectsState();
+        if (step.state == WarmUpState::Ui) UseUiState();
+        const glm::mat4 identity(1.0f);
+        glBindVertexArray(gpu->vao);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (step.litVariant >= 0) {
+            LitProgram& p = lit[step.litVariant];
             p.program.Use();
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform1i(p.texture, 0);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glBindVertexArray(gpu->vao);
+            instances.Clear();
+            instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
+            instances.Upload();
             instances.Point(0);
             glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-        }
-    };
-    auto drawSprite = [&](std::initializer_list<GLuint> kinds) {
-        sprite.Use();
-        glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
-        glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-        glUniform1i(spriteUniforms.texture, 0);
-        glBindVertexArray(gpu->vao);
-        for (GLuint texture : kinds) {
-            glBindTexture(GL_TEXTURE_2D, texture);
+            instances.Clear();
+        } else {
+            sprite.Use();
+            glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+            glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+            glUniform1i(spriteUniforms.texture, 0);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
-    };
-    glViewport(0, 0, std::max(1, Screen::width()), std::max(1, Screen::height()));
-    UseOpaqueState();
-    drawLit(clamped);
-    drawLit(repeat);
-    UseTransparentState();
-    drawLit(clamped);
-    UseEffectsState();
-    drawSprite({clamped});
-    UseUiState();
-    drawSprite({clamped, oddSize, glyphs});
-    glBindVertexArray(0);
-    glDeleteTextures(1, &glyphs);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    instances.Clear();
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (warmUpNext >= static_cast<int>(std::size(WARM_UP))) warmUpKit.reset();
 }
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
+    if (warmUpKit && !deleteObjects) warmUpKit->glyphs = 0;  // gone with the context
+    warmUpKit.reset();
     if (deleteObjects) {
         for (LitProgram& p : lit) p.program.Release();
         sprite.Release();
@@ -545,6 +589,7 @@ void GlRenderer::Impl::Render() {
     stats = FrameStats{};
     const int width = Screen::windowWidth(), height = Screen::windowHeight();
     if (width <= 0 || height <= 0) return;
+    WarmUpStep();
     // The clear and the backdrops cover the whole window; the scene and the UI draw in the view.
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -946,6 +991,8 @@ void GlRenderer::Shutdown() {
 }
 
 bool GlRenderer::initialised() const { return impl->ready; }
+
+bool GlRenderer::warmedUp() const { return impl->ready && impl->warmUpNext >= static_cast<int>(std::size(WARM_UP)); }
 
 void GlRenderer::OnRender() {
     if (impl->isSuspended) return;
