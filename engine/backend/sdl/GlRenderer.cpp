@@ -150,7 +150,9 @@ void main() {
 }
 )";
 
-const char* SPRITE_FRAGMENT = R"(#version 300 es
+// Textured, and a variant without the texture for the UI's solid batches: a large solid quad
+// (a flash or a veil over the whole screen) then costs no texel fetch per fragment.
+const char* SPRITE_FRAGMENT = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -158,7 +160,11 @@ uniform vec4 uTint;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     fragColor = vColor * uTint * texture(uTexture, vUv);
+#else
+    fragColor = vColor * uTint;
+#endif
 }
 )";
 
@@ -329,10 +335,13 @@ struct GlRenderer::Impl {
     static constexpr int LIT_VARIANTS = 4;
     static int LitVariant(bool lighting, bool textured) { return (lighting ? 1 : 0) | (textured ? 2 : 0); }
     LitProgram lit[LIT_VARIANTS];
-    GlShaderProgram sprite;
+    GlShaderProgram sprite, solidSprite;
     struct {
         GLint viewProjection, uvTransform, tint, texture;
     } spriteUniforms{};
+    struct {
+        GLint viewProjection, tint;
+    } solidUniforms{};
 
     GlMeshCache meshes;
     GlInstanceBuffer instances;
@@ -380,7 +389,8 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     if (ready) return true;
     if (failed) return false;
-    bool built = sprite.Build("sprite", SPRITE_VERTEX, SPRITE_FRAGMENT);
+    bool built = sprite.Build("sprite", SPRITE_VERTEX, (std::string("#version 300 es\n#define TEXTURED\n") + SPRITE_FRAGMENT).c_str()) &&
+                 solidSprite.Build("solid sprite", SPRITE_VERTEX, (std::string("#version 300 es\n") + SPRITE_FRAGMENT).c_str());
     for (int v = 0; v < LIT_VARIANTS && built; ++v) {
         const bool lighting = v & 1, textured = v & 2;
         const std::string name = std::string(lighting ? "lit" : "unlit") + (textured ? " textured" : "");
@@ -392,6 +402,7 @@ bool GlRenderer::Impl::Init() {
         failed = true;
         for (LitProgram& p : lit) p.program.Release();
         sprite.Release();
+        solidSprite.Release();
         return false;
     }
     // Every program is built: the compiler's resources (Mesa keeps several MB of built-in
@@ -410,6 +421,7 @@ bool GlRenderer::Impl::Init() {
     }
     spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
                       sprite.Uniform("uTexture")};
+    solidUniforms = {solidSprite.Uniform("uViewProjection"), solidSprite.Uniform("uTint")};
     instances.Create();
     particleBuffers.Create(false);
     trailBuffers.Create(false);
@@ -474,7 +486,7 @@ enum class WarmUpState { Opaque, Transparent, Effects, Ui };
 enum class WarmUpTexture { Clamped, Repeating, Odd, Glyphs };
 struct WarmUpDraw {
     WarmUpState state;
-    int litVariant;  // -1: the sprite program
+    int litVariant;  // -1: the sprite program, -2 its solid variant
     WarmUpTexture texture;
 };
 constexpr WarmUpDraw WARM_UP[] = {
@@ -485,6 +497,7 @@ constexpr WarmUpDraw WARM_UP[] = {
     {WarmUpState::Transparent, 2, WarmUpTexture::Clamped}, {WarmUpState::Transparent, 3, WarmUpTexture::Clamped},
     {WarmUpState::Effects, -1, WarmUpTexture::Clamped},    {WarmUpState::Ui, -1, WarmUpTexture::Clamped},
     {WarmUpState::Ui, -1, WarmUpTexture::Odd},             {WarmUpState::Ui, -1, WarmUpTexture::Glyphs},
+    {WarmUpState::Ui, -2, WarmUpTexture::Clamped},
 };
 constexpr int WARM_UP_FIRST_FRAME = 3;
 
@@ -529,6 +542,11 @@ void GlRenderer::Impl::WarmUpStep() {
             instances.Point(0);
             glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
             instances.Clear();
+        } else if (step.litVariant == -2) {
+            solidSprite.Use();
+            glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         } else {
             sprite.Use();
             glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
@@ -552,6 +570,7 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
     if (deleteObjects) {
         for (LitProgram& p : lit) p.program.Release();
         sprite.Release();
+        solidSprite.Release();
         meshes.ReleaseAll();
         textures.ReleaseAll();
         instances.Release();
@@ -561,6 +580,7 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
     } else {
         for (LitProgram& p : lit) p.program.Forget();
         sprite.Forget();
+        solidSprite.Forget();
         meshes.ForgetAll();
         textures.ForgetAll();
         instances.Forget();
@@ -926,10 +946,15 @@ void GlRenderer::Impl::DrawUi() {
     UseUiState();
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f, static_cast<float>(Screen::height()), -1.0f, 1.0f);
+    // A program keeps its uniforms: both get theirs once, and the batches switch between them.
+    solidSprite.Use();
+    glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
     sprite.Use();
     glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniform1i(spriteUniforms.texture, 0);
+    bool solidInUse = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiBuffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffers.vbo);
@@ -945,11 +970,22 @@ void GlRenderer::Impl::DrawUi() {
 
     for (const UiBatch& batch : list.batches()) {
         if (batch.indexCount == 0) continue;
+        const bool solid = batch.texture.kind == UiTextureKind::Solid;
+        if (solid != solidInUse) {
+            (solid ? solidSprite : sprite).Use();
+            solidInUse = solid;
+        }
+        if (solid) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+            ++stats.uiBatches;
+            continue;
+        }
         GLuint handle = 0;
         // UI uv runs down from the image's top row; textures and sprites keep row 0 at the bottom.
         glm::vec4 uvTransform(0.0f, 1.0f, 1.0f, -1.0f);
         switch (batch.texture.kind) {
-            case UiTextureKind::Solid: break;
+            case UiTextureKind::Solid: break;  // drawn above
             case UiTextureKind::Texture:
                 if (batch.texture.texture) handle = textures.Get(*batch.texture.texture, frame);
                 break;

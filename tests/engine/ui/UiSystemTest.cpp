@@ -272,9 +272,10 @@ std::shared_ptr<Sprite> Picture(const char* name, Color color, TextureWrapMode w
 
 }  // namespace
 
-// Solid quads and white, clamped pictures draw from the glyph pages once the UI has an atlas,
-// so that they share the text's batch; the atlas holds the picture's alpha where their uv
-// point. Coloured, repeating and cut-out pictures keep their own textures.
+// Small solid quads and white, clamped pictures draw from the glyph pages once the UI has an
+// atlas, so that they share the text's batch; the atlas holds the picture's alpha where their
+// uv point. Coloured, repeating and cut-out pictures keep their own textures, and a large
+// solid quad its own batch.
 TEST_F(UiSystemTest, SolidQuadsAndWhitePicturesShareTheTextsBatch) {
     if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
     Text* text = MakeRect("Label", canvas->gameObject(), {300, 300}, {400, 100})->gameObject()->AddComponent<Text>();
@@ -287,11 +288,13 @@ TEST_F(UiSystemTest, SolidQuadsAndWhitePicturesShareTheTextsBatch) {
     const auto repeating = Picture("Tiles", Color::White(), TextureWrapMode::Repeat);
     const auto cut = std::make_shared<Sprite>(white->texture(), SpriteRect{0, 0, 2, 2});
     for (const auto& own : {coloured, repeating, cut}) MakeImage({300, 100}, {20, 20})->SetSprite(own);
+    MakeImage({270, 480}, {540, 960});  // a veil over the screen: solid, drawn without a texture
     runtime.Frame(0.02);  // the first text starts the fonts and the atlas
     ui.Build();
 
     const auto& batches = ui.drawList().batches();
-    ASSERT_EQ(batches.size(), 4u);
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_EQ(batches[4].texture.kind, UiTextureKind::Solid);
     EXPECT_EQ(batches[0].texture.kind, UiTextureKind::GlyphPage);
     EXPECT_EQ(batches[0].indexCount, 6u * 4u) << "two glyphs, the solid quad and the white picture";
     EXPECT_EQ(batches[1].texture, UiTexture::Of(coloured.get()));
