@@ -213,7 +213,7 @@ GameObject* BuildShatteredBall() {
     // starting inside another. At death they take the ball's skin (DeathBeat).
     GameObject* model = GameObject::Create(GameplayTemplates::SHATTERED_BALL);
     static const std::shared_ptr<Mesh> mesh = [] {
-        auto chunk = MeshBuilder::UvSphere(SHARD_SIZE * 0.5f, 7, 5);
+        auto chunk = MeshBuilder::UvSphere(SHARD_SIZE * 0.68f, 7, 5);
         chunk->SetName("BallChunk");
         return chunk;
     }();

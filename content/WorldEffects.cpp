@@ -127,7 +127,7 @@ game::DeathBeat* BuildDeathBeat(const WorldEffects::Built& built, game::PlayerCo
     beat->skinTag = GameplayTemplates::BALL_TAG;
 
     GameObject* splat = GameObject::Create("DeathSplat", object->transform());
-    static const std::shared_ptr<Mesh> mesh = SplatMesh(GameplayTemplates::BALL_RADIUS * 1.05f);
+    static const std::shared_ptr<Mesh> mesh = SplatMesh(GameplayTemplates::BALL_RADIUS * 1.35f);
     static const std::shared_ptr<Material> material = [] {
         auto m = std::make_shared<Material>("Splat", Color::White());
         m->SetSpecular(0.55f);
@@ -167,14 +167,15 @@ WorldEffects::Built WorldEffects::Build(Transform* camera, game::PlayerControlle
     popups->camera = camera->gameObject()->GetComponent<Camera>();
     if (ball) popups->anchor = ball->playerTransform;
 
-    // The cheer, high over the tower so the panel entering under it is left readable.
+    // The cheer, between the foot of the win panel that enters with it and the advert strip, so
+    // the panel stays readable and its coins fly clear of it.
     GameObject* cheerCanvas = BuildCanvas("CheerCanvas", cheerSortingOrder);
     Transform* cheer =
-        UiKit::Centered("Cheer", cheerCanvas->transform(), {0.0f, 560.0f}, {1000.0f, 260.0f})->transform();
-    Image* glow = UiKit::AddImage(UiKit::Centered("CheerGlow", cheer, {0.0f, 0.0f}, {1000.0f, 520.0f})->gameObject(),
+        UiKit::Centered("Cheer", cheerCanvas->transform(), {0.0f, -640.0f}, {1000.0f, 240.0f})->transform();
+    Image* glow = UiKit::AddImage(UiKit::Centered("CheerGlow", cheer, {0.0f, 0.0f}, {1100.0f, 460.0f})->gameObject(),
                                   UiArt::Glow(), {.color = Color(1.0f, 0.82f, 0.35f, 0.0f)});
     popups->cheerGlow = glow;
-    popups->cheer = BuildLabel("CheerLabel", cheer, {1000.0f, 260.0f}, CHEER_FONT_SIZE, GameWidgets::GOLD);
+    popups->cheer = BuildLabel("CheerLabel", cheer, {1000.0f, 240.0f}, CHEER_FONT_SIZE, GameWidgets::GOLD);
     TableText::Localize(popups->cheer.shadow.Get(), CHEER_KEY);
     TableText::Localize(popups->cheer.text.Get(), CHEER_KEY);
     built.popups = popups;

@@ -23,7 +23,7 @@ constexpr float PI = 3.14159265f;
 // The cheer: in over CHEER_IN_SEC, out (rising, fading) over the last CHEER_OUT_SEC.
 constexpr float CHEER_IN_SEC = 0.3f;
 constexpr float CHEER_OUT_SEC = 0.4f;
-constexpr float CHEER_RISE = 220.0f;
+constexpr float CHEER_RISE = 110.0f;
 
 // From 0 to 1 past an overshoot of about a tenth: a pop-up arriving.
 float EaseOutBack(float t) {
@@ -173,13 +173,14 @@ void ImpactPopups::Show(size_t index) {
     else if (pop < 1.0f)
         size *= 1.0f + s.punch * std::sin(pop * PI) * (1.0f - pop * 0.5f);
     const float flight = s.held ? 0.0f : std::min(s.age / FLIGHT_SEC, 1.0f);
+    // Full strength for the first half of the flight, then out, shrinking a little as it goes.
+    const float late = std::max(flight * 2.0f - 1.0f, 0.0f);
+    size *= 1.0f - 0.3f * late;
     const float units = UnitsToPixels();
     const glm::vec2 base = s.held ? AnchorScreen() : s.from;
     rect->SetPivotScreenPosition(base + (s.offset + glm::vec2(0.0f, RISE * EaseOutCubic(flight))) * units);
     const float q = Quantized(size);
     rect->transform()->SetLocalScale(glm::vec3(q, q, 1.0f));
-    // Full strength for the first half of the flight, then out.
-    const float late = std::max(flight * 2.0f - 1.0f, 0.0f);
     PaintLabel(label, s.color, shadowColor, 1.0f - late * late);
 }
 

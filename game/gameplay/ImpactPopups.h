@@ -28,9 +28,9 @@ namespace game {
 class ImpactPopups : public engine::Behaviour {
 public:
     static constexpr float POP_SEC = 0.16f;
-    static constexpr float FLIGHT_SEC = 0.6f;
+    static constexpr float FLIGHT_SEC = 0.45f;
     // Canvas units a pop-up rises over its flight.
-    static constexpr float RISE = 150.0f;
+    static constexpr float RISE = 120.0f;
     static constexpr float CHEER_SEC = 1.4f;
     // Sizes move in steps of 1/20: each step is one more size of the few glyphs the pop-ups use,
     // rasterised once, instead of a new one every frame.
