@@ -37,6 +37,7 @@ GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
     BuildMainMenu(out, ui, tapLayer);
     BuildSettingBar(out, ui, tapLayer);
     ComboContent::Build(ball, canvasObject->transform(), menu->transform());
+    BuildReleaseHint(ball, menu->transform());
     BuildGameOver(out, ui, root);
     BuildWin(out, ui, root);
     BuildSettings(out, ui, root);
