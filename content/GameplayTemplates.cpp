@@ -152,26 +152,30 @@ void SetUpOrdinaryTrail(ParticleSystem& trail) {
     trail.material = material;
 }
 
+// Embers thrown off the burning ball while the combo is reached (the fire's own aura burns
+// round it): small hot sparks that scatter, cool and fall.
 void SetUpComboTrail(ParticleSystem& trail) {
     trail.main.durationSec = 1.0f;
     trail.main.looping = true;
     trail.main.playOnAwake = false;  // only while the combo is reached
-    trail.main.startLifetime = FloatRange(0.3f, 0.42f);
-    trail.main.startSpeed = FloatRange(0.2f, 0.6f);
-    trail.main.startSize = FloatRange(0.4f, 0.6f);
-    trail.main.startColor = ColorRange(Color(1.0f, 0.78f, 0.2f, 0.9f), Color(1.0f, 0.32f, 0.08f, 0.9f));
-    trail.main.gravityModifier = -0.25f;
+    trail.main.startLifetime = FloatRange(0.3f, 0.55f);
+    trail.main.startSpeed = FloatRange(0.7f, 1.6f);
+    trail.main.startSize = FloatRange(0.07f, 0.13f);
+    trail.main.startColor = ColorRange(Color(1.0f, 0.95f, 0.7f, 1.0f), Color(1.0f, 0.7f, 0.25f, 1.0f));
+    trail.main.gravityModifier = 0.35f;
     trail.main.simulationSpace = ParticleSystem::SimulationSpace::World;
-    trail.main.maxParticles = 96;
-    trail.emission.rateOverTime = 110.0f;
+    trail.main.maxParticles = 64;
+    // Sparks fly among the shards of the smashed rings, so they shine over them.
+    trail.main.drawOnTop = true;
+    trail.emission.rateOverTime = 70.0f;
     trail.shape.shapeType = ParticleSystem::ShapeType::Sphere;
-    trail.shape.radius = GameplayTemplates::BALL_RADIUS * 0.6f;
+    trail.shape.radius = GameplayTemplates::BALL_RADIUS;
     trail.sizeOverLifetime.enabled = true;
     trail.sizeOverLifetime.startMultiplier = 1.0f;
-    trail.sizeOverLifetime.endMultiplier = 0.2f;
+    trail.sizeOverLifetime.endMultiplier = 0.3f;
     trail.colorOverLifetime.enabled = true;
-    trail.colorOverLifetime.color.SetKeys({{0.0f, Color::White()}, {1.0f, Color(1.0f, 0.35f, 0.2f)}},
-                                          {{0.0f, 1.0f}, {1.0f, 0.0f}});
+    trail.colorOverLifetime.color.SetKeys({{0.0f, Color::White()}, {1.0f, Color(1.0f, 0.3f, 0.1f)}},
+                                          {{0.0f, 1.0f}, {0.7f, 0.9f}, {1.0f, 0.0f}});
     static const auto material = UnlitEffectMaterial("ComboTrail");
     trail.material = material;
 }
