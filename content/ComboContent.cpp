@@ -206,12 +206,21 @@ ParticleSystem* AuraSystem(const char* name, Transform* parent, const std::share
 }
 
 // A shell of light: brightest where the ball's edge falls (the ball fills a little under half
-// of it), lighter over the ball, and soft beyond.
+// of it), thin over the ball so that its skin shows through, and soft beyond.
 const std::shared_ptr<Texture2D>& AuraTexture() {
     static const std::shared_ptr<Texture2D> texture = Painted(64, 64, "FireAura", [](float x, float y) {
         const float r = glm::length(vec2(x / 64.0f * 2.0f - 1.0f, y / 64.0f * 2.0f - 1.0f));
-        const float inside = 0.55f + 0.45f * Smooth(0.2f, 0.45f, r);
+        const float inside = 0.12f + 0.88f * Smooth(0.3f, 0.5f, r);
         return Color(1.0f, 1.0f, 1.0f, inside * (1.0f - Smooth(0.45f, 1.0f, r)));
+    })->texture();
+    return texture;
+}
+
+// A soft round blob, full in the middle: a lick of flame.
+const std::shared_ptr<Texture2D>& FlameTexture() {
+    static const std::shared_ptr<Texture2D> texture = Painted(64, 64, "FireFlame", [](float x, float y) {
+        const float r = glm::length(vec2(x / 64.0f * 2.0f - 1.0f, y / 64.0f * 2.0f - 1.0f));
+        return Color(1.0f, 1.0f, 1.0f, 1.0f - Smooth(0.0f, 1.0f, r));
     })->texture();
     return texture;
 }
@@ -246,17 +255,16 @@ void BuildAura(Transform* player, game::ComboFire* fire) {
     glow->colorOverLifetime.enabled = true;
     glow->colorOverLifetime.color.SetKeys({}, {{0.0f, 0.0f}, {0.3f, 1.0f}, {1.0f, 0.0f}});
 
-    // Soft blobs, densest in the middle.
-    static const std::shared_ptr<Material> flameMaterial = AuraMaterial("FireAuraFlames", UiArt::Glow()->texture());
+    static const std::shared_ptr<Material> flameMaterial = AuraMaterial("FireAuraFlames", FlameTexture());
     ParticleSystem* flames = AuraSystem("FireFlames", aura->transform(), flameMaterial);
     flames->main.startLifetime = FloatRange(0.2f, 0.34f);
     flames->main.startSpeed = FloatRange(0.3f, 0.9f);
-    flames->main.startSize = FloatRange(0.26f, 0.42f);
+    flames->main.startSize = FloatRange(0.34f, 0.55f);
     flames->main.startColor = ColorRange(Color(1.0f, 0.95f, 0.6f, 0.95f), Color(1.0f, 0.72f, 0.25f, 0.9f));
     flames->main.gravityModifier = -0.9f;
     flames->main.simulationSpace = ParticleSystem::SimulationSpace::World;
     flames->main.maxParticles = 64;
-    flames->emission.rateOverTime = 120.0f;
+    flames->emission.rateOverTime = 150.0f;
     flames->shape.shapeType = ParticleSystem::ShapeType::Sphere;
     flames->shape.radius = 0.16f;
     flames->sizeOverLifetime.enabled = true;
@@ -267,12 +275,12 @@ void BuildAura(Transform* player, game::ComboFire* fire) {
         {{0.0f, Color::White()}, {0.45f, Color(1.0f, 0.52f, 0.16f)}, {1.0f, Color(0.8f, 0.14f, 0.05f)}},
         {{0.0f, 1.0f}, {0.6f, 0.8f}, {1.0f, 0.0f}});
 
-    // The white-hot heart, over the rest: the ball as the fire sees it.
+    // A white-hot sheen over the ball's middle.
     ParticleSystem* core = AuraSystem("FireCore", aura->transform(), flameMaterial);
     core->main.startLifetime = FloatRange(0.1f, 0.16f);
     core->main.startSpeed = FloatRange(0.0f);
-    core->main.startSize = FloatRange(0.42f, 0.52f);
-    core->main.startColor = ColorRange(Color(1.0f, 0.98f, 0.88f, 0.9f), Color(1.0f, 0.9f, 0.6f, 0.8f));
+    core->main.startSize = FloatRange(0.3f, 0.38f);
+    core->main.startColor = ColorRange(Color(1.0f, 0.98f, 0.88f, 0.3f), Color(1.0f, 0.9f, 0.6f, 0.22f));
     core->main.simulationSpace = ParticleSystem::SimulationSpace::Local;
     core->main.maxParticles = 8;
     core->emission.rateOverTime = 30.0f;

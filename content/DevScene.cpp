@@ -136,8 +136,8 @@ void DevScene::Build(Scene&) {
     follow->offsetY = CAMERA_HEIGHT;
     dev->cameraFollow = follow;
     dev->mainCamera = camera;
-    // Under the HUD's canvas (order 0).
-    WorldEffects::Build(cameraObject->transform(), controller, levelController, -1);
+    // Around the HUD's canvas (order 0).
+    WorldEffects::Build(cameraObject->transform(), controller, levelController, projectData, -1, 1);
     // Darker at the foot of the screen, the preset's own colour overhead.
     SkyBackground::Build(cameraObject->transform(),
                          preset ? Color::Lerp(preset->cameraStartColor, Color::Black(), 0.35f) : Color::White(),

@@ -32,9 +32,9 @@ class LevelBackdrop;
 //
 // The build is split by concern, a file each: GameScene.cpp (the order of the build and the
 // wiring to the game flow), GameSceneWorld.cpp, GameSceneInterface.cpp (the canvas and the
-// order of the panels), GameSceneHud.cpp, GameSceneMainMenu.cpp, GameSceneSettingBar.cpp,
-// GameSceneGameOver.cpp, GameSceneWin.cpp, GameSceneSettings.cpp, GameScenePause.cpp,
-// GameSceneDialogs.cpp and GameSceneShop.cpp.
+// order of the panels), GameSceneHud.cpp, GameSceneReleaseHint.cpp (the one-time tip over the
+// run), GameSceneMainMenu.cpp, GameSceneSettingBar.cpp, GameSceneGameOver.cpp, GameSceneWin.cpp,
+// GameSceneSettings.cpp, GameScenePause.cpp, GameSceneDialogs.cpp and GameSceneShop.cpp.
 class GameScene {
 public:
     static constexpr const char* NAME = "Game";
@@ -87,6 +87,7 @@ private:
     static engine::Transform* BuildHud(Interface& out, game::UIController* ui, engine::Transform* menu);
     static void BuildMainMenu(Interface& out, game::UIController* ui, engine::Transform* tapLayer);
     static void BuildSettingBar(Interface& out, game::UIController* ui, engine::Transform* tapLayer);
+    static void BuildReleaseHint(game::PlayerController* ball, engine::Transform* menu);
     static void BuildGameOver(Interface& out, game::UIController* ui, engine::Transform* root);
     static void BuildWin(Interface& out, game::UIController* ui, engine::Transform* root);
     static void BuildSettings(Interface& out, game::UIController* ui, engine::Transform* root);

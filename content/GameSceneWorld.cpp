@@ -124,7 +124,8 @@ GameScene::World GameScene::BuildWorld(LevelBackdrop* backdrop, const std::share
         SkyBackground::Build(cameraObject->transform(), Color(0.35f, 0.55f, 0.9f, 1.0f), Color(0.6f, 0.8f, 1.0f, 1.0f));
     world.confetti = BuildConfetti(cameraObject->transform());
 
-    WorldEffects::Build(cameraObject->transform(), ball, world.tower, UI_SORTING_ORDER - 1);
+    WorldEffects::Build(cameraObject->transform(), ball, world.tower, projectData, UI_SORTING_ORDER - 1,
+                        UI_SORTING_ORDER + 1);
     return world;
 }
 

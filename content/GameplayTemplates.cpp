@@ -20,6 +20,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/gameplay/BallStretch.h"
 #include "game/gameplay/ParticleDisabler.h"
 #include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerHitParticle.h"
@@ -151,26 +152,30 @@ void SetUpOrdinaryTrail(ParticleSystem& trail) {
     trail.material = material;
 }
 
+// Embers thrown off the burning ball while the combo is reached (the fire's own aura burns
+// round it): small hot sparks that scatter, cool and fall.
 void SetUpComboTrail(ParticleSystem& trail) {
     trail.main.durationSec = 1.0f;
     trail.main.looping = true;
     trail.main.playOnAwake = false;  // only while the combo is reached
-    trail.main.startLifetime = FloatRange(0.3f, 0.42f);
-    trail.main.startSpeed = FloatRange(0.2f, 0.6f);
-    trail.main.startSize = FloatRange(0.4f, 0.6f);
-    trail.main.startColor = ColorRange(Color(1.0f, 0.78f, 0.2f, 0.9f), Color(1.0f, 0.32f, 0.08f, 0.9f));
-    trail.main.gravityModifier = -0.25f;
+    trail.main.startLifetime = FloatRange(0.3f, 0.55f);
+    trail.main.startSpeed = FloatRange(0.7f, 1.6f);
+    trail.main.startSize = FloatRange(0.07f, 0.13f);
+    trail.main.startColor = ColorRange(Color(1.0f, 0.95f, 0.7f, 1.0f), Color(1.0f, 0.7f, 0.25f, 1.0f));
+    trail.main.gravityModifier = 0.35f;
     trail.main.simulationSpace = ParticleSystem::SimulationSpace::World;
-    trail.main.maxParticles = 96;
-    trail.emission.rateOverTime = 110.0f;
+    trail.main.maxParticles = 64;
+    // Sparks fly among the shards of the smashed rings, so they shine over them.
+    trail.main.drawOnTop = true;
+    trail.emission.rateOverTime = 70.0f;
     trail.shape.shapeType = ParticleSystem::ShapeType::Sphere;
-    trail.shape.radius = GameplayTemplates::BALL_RADIUS * 0.6f;
+    trail.shape.radius = GameplayTemplates::BALL_RADIUS;
     trail.sizeOverLifetime.enabled = true;
     trail.sizeOverLifetime.startMultiplier = 1.0f;
-    trail.sizeOverLifetime.endMultiplier = 0.2f;
+    trail.sizeOverLifetime.endMultiplier = 0.3f;
     trail.colorOverLifetime.enabled = true;
-    trail.colorOverLifetime.color.SetKeys({{0.0f, Color::White()}, {1.0f, Color(1.0f, 0.35f, 0.2f)}},
-                                          {{0.0f, 1.0f}, {1.0f, 0.0f}});
+    trail.colorOverLifetime.color.SetKeys({{0.0f, Color::White()}, {1.0f, Color(1.0f, 0.3f, 0.1f)}},
+                                          {{0.0f, 1.0f}, {0.7f, 0.9f}, {1.0f, 0.0f}});
     static const auto material = UnlitEffectMaterial("ComboTrail");
     trail.material = material;
 }
@@ -194,6 +199,10 @@ GameObject* BuildPlayer() {
     hits->particleOffset = glm::vec3(0.0f, -GameplayTemplates::BALL_RADIUS, 0.0f);
     hits->_trail = trail;
 
+    auto* stretch = player->AddComponent<game::BallStretch>();
+    stretch->skinTag = GameplayTemplates::BALL_TAG;
+    stretch->ballRadius = GameplayTemplates::BALL_RADIUS;
+
     Templates::Instantiate(Templates::Find(GameplayTemplates::BALL_SKIN_0), player->transform());
     SetUpOrdinaryTrail(
         *GameObject::Create(GameplayTemplates::TRAIL_EFFECT, player->transform())->AddComponent<ParticleSystem>());
@@ -203,25 +212,37 @@ GameObject* BuildPlayer() {
 }
 
 GameObject* BuildShatteredBall() {
-    // A 3 x 3 x 3 stack of cubes that fits inside the ball; the cubes leave gaps between
-    // them so none starts inside another.
+    // A 3 x 3 x 3 stack of round chunks that fits inside the ball, each its own size and turn so
+    // the burst reads as pieces of the ball, not as a grid; gaps between them keep any from
+    // starting inside another. At death they take the ball's skin (DeathBeat).
     GameObject* model = GameObject::Create(GameplayTemplates::SHATTERED_BALL);
-    static const std::shared_ptr<Mesh> mesh = MeshBuilder::Box(glm::vec3(SHARD_SIZE));
+    static const std::shared_ptr<Mesh> mesh = [] {
+        auto chunk = MeshBuilder::UvSphere(SHARD_SIZE * 0.5f, 7, 5);
+        chunk->SetName("BallChunk");
+        return chunk;
+    }();
     const float half = static_cast<float>(SHARD_GRID - 1) * 0.5f;
     int index = 0;
     for (int x = 0; x < SHARD_GRID; ++x)
         for (int y = 0; y < SHARD_GRID; ++y)
             for (int z = 0; z < SHARD_GRID; ++z) {
-                GameObject* shard = GameObject::Create("Shard" + std::to_string(index++), model->transform());
+                GameObject* shard = GameObject::Create("Shard" + std::to_string(index), model->transform());
                 shard->transform()->SetLocalPosition(glm::vec3(static_cast<float>(x) - half,
                                                                static_cast<float>(y) - half,
                                                                static_cast<float>(z) - half) *
                                                      SHARD_SPACING);
+                // Sizes and turns from the shard's number: the same pieces every time.
+                const float k = static_cast<float>(index);
+                const float size = 0.8f + 0.35f * (0.5f + 0.5f * std::sin(k * 2.39f));
+                shard->transform()->SetLocalScale(glm::vec3(size * (1.0f + 0.25f * std::sin(k * 1.7f)),
+                                                            size * (1.0f - 0.2f * std::cos(k * 2.3f)), size));
+                shard->transform()->SetLocalEulerAngles(glm::vec3(k * 37.0f, k * 53.0f, k * 71.0f));
                 shard->AddComponent<MeshRenderer>(mesh, GameplayTemplates::BallMaterial());
                 shard->AddComponent<BoxCollider>(glm::vec3(0.0f), glm::vec3(SHARD_SIZE));
                 auto* body = shard->AddComponent<Rigidbody>();
                 body->mass = SHARD_MASS;
                 body->drag = 0.3f;
+                ++index;
             }
     model->SetActive(false);
     return model;
@@ -328,7 +349,9 @@ GameObject* GameplayTemplates::BuildBallSkin(const std::string& name, const std:
     // About 30 pixels across at 540 x 960: 24 x 16 facets keep its outline within half a pixel
     // of round at twice that size.
     static const std::shared_ptr<Mesh> mesh = MeshBuilder::UvSphere(BALL_RADIUS, 24, 16);
-    skin->AddComponent<MeshRenderer>(mesh, material);
+    // While it drives the ball sits in the slot under the ring it is smashing, which would hide it
+    // from the camera above: it is drawn in front of the tower.
+    skin->AddComponent<MeshRenderer>(mesh, material)->SetDrawnInFront(true);
     return skin;
 }
 

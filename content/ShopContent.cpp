@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/BallIconPainter.h"
 #include "content/BallSkins.h"
 #include "content/TableText.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiKit.h"
@@ -462,6 +464,8 @@ void BuildSpecialSkinPanel(ShopObjects& out, RectTransform* parent) {
     out.specialSkinPopup = popup;
 
     RectTransform* window = UiKit::Centered("SpecialSkinWindow", panel->transform(), {0.0f, 0.0f}, {860.0f, 1200.0f});
+    // It enters as every dialog does, the window its card.
+    PanelEntrance::Attach(menu, window->transform());
     UiKit::AddImage(window->gameObject(), RoundedPanel(),
                     {.color = Color(0.2f, 0.14f, 0.34f, 1.0f), .takesTouches = true});
     UiKit::AddImage(UiKit::Stretched("SpecialSkinWindowFrame", window->transform())->gameObject(), RoundedFrame(),
@@ -553,6 +557,10 @@ ShopObjects BuildShop(RectTransform* shopParent, RectTransform* popupParent) {
     if (runtime) runtime->BeginActivationBatch();
     BuildShopPanel(out, shopParent);
     BuildSpecialSkinPanel(out, popupParent ? popupParent : shopParent);
+    // On the shop's parent, which stays active while the shop comes and goes.
+    auto* painter = shopParent->gameObject()->AddComponent<BallIconPainter>();
+    painter->shop = out.storeMenu;
+    painter->offer = out.specialSkinMenu;
     if (runtime) runtime->EndActivationBatch();
     return out;
 }

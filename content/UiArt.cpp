@@ -116,6 +116,18 @@ float Phone(vec2 p) {
     return Union(body, waves);
 }
 
+float Hand(vec2 p) {
+    const float finger = Segment(p, {-0.1f, -0.05f}, {-0.1f, 0.6f}, 0.15f);
+    const float fist = Box(p, {0.1f, -0.4f}, {0.36f, 0.3f}, 0.2f);
+    const float knuckles = Union(Circle(p, {0.17f, -0.1f}, 0.13f), Circle(p, {0.37f, -0.15f}, 0.12f));
+    const float thumb = Segment(p, {-0.18f, -0.5f}, {-0.44f, -0.2f}, 0.13f);
+    const float cuff = Box(p, {0.1f, -0.86f}, {0.3f, 0.14f}, 0.04f);
+    // Thin gaps between the finger and the folded fingers, and between the cuff and the hand.
+    const float gaps = Union(Segment(p, {0.04f, -0.12f}, {0.04f, 0.1f}, 0.025f),
+                             Segment(p, {-0.24f, -0.71f}, {0.44f, -0.71f}, 0.025f));
+    return Cut(Union(Union(finger, fist), Union(Union(knuckles, thumb), cuff)), gaps);
+}
+
 float IconDistance(UiArt::Icon icon, vec2 p) {
     using Icon = UiArt::Icon;
     switch (icon) {
@@ -178,6 +190,9 @@ float IconDistance(UiArt::Icon icon, vec2 p) {
             const vec2 q(p.x / 0.45f, p.y);
             return Union(d, (std::fabs(glm::length(q) - 0.6f) - 0.06f / 0.45f) * 0.45f);
         }
+        case Icon::Finger: return Hand(p * 1.12f) / 1.12f;
+        case Icon::FingerOutline: return Hand(p * 1.12f) / 1.12f - 0.07f;
+        case Icon::TouchRing: return std::fabs(Circle(p, {0.0f, 0.0f}, 0.86f)) - 0.06f;
     }
     return 1e9f;
 }
@@ -251,7 +266,7 @@ std::shared_ptr<Sprite> UiArt::Glow() {
 
 namespace {
 
-using IconCache = std::array<std::shared_ptr<Sprite>, static_cast<size_t>(UiArt::Icon::Globe) + 1>;
+using IconCache = std::array<std::shared_ptr<Sprite>, static_cast<size_t>(UiArt::Icon::TouchRing) + 1>;
 
 std::shared_ptr<Sprite> CachedIcon(IconCache& cache, UiArt::Icon icon, float scale, const char* prefix) {
     std::shared_ptr<Sprite>& slot = cache[static_cast<size_t>(icon)];

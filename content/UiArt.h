@@ -34,6 +34,11 @@ public:
         Retry,
         Gift,
         Globe,
+        // A hand with its finger up, and the same shape grown a little, drawn behind it as an outline.
+        Finger,
+        FingerOutline,
+        // A thin circle: a touch leaving the screen.
+        TouchRing,
     };
 
     // A rounded rectangle with a 48-pixel corner, 9-sliced.

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PanelEntrance.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiKit.h"
@@ -26,6 +27,8 @@ GameObject* StandInOverlay::Show(const std::string& objectName, const std::strin
 
     RectTransform* panel = UiKit::Centered("Panel", backdrop->transform(), {0.0f, 0.0f}, {940.0f, 1000.0f});
     panel->gameObject()->AddComponent<Image>()->SetColor({0.96f, 0.96f, 0.98f, 1.0f});
+    // It comes in as the game's own dialogs do.
+    PanelEntrance::Attach(backdrop->gameObject(), panel->transform());
     const Color ink{0.1f, 0.1f, 0.14f, 1.0f};
     UiKit::Label("Title", panel->transform(), {0.0f, 390.0f}, {860.0f, 160.0f}, title,
                  {.size = 52.0f, .color = ink, .bold = true});

@@ -47,6 +47,11 @@ public:
     bool backdrop() const { return isBackdrop; }
     void SetBackdrop(bool value) { isBackdrop = value; }
 
+    // Drawn in front: after the rest of the opaque scene, over whatever lies between it and the
+    // camera (the ball, through the ring it is smashing). Meant for a convex opaque mesh, which
+    // draws itself right without the depth test.
+    bool drawnInFront() const { return inFront; }
+    void SetDrawnInFront(bool value) { inFront = value; }
     // The colour it draws with: the "_Color" override, else the material's colour, else white.
     Color EffectiveColor() const;
     // The mesh's bounds carried into world space (empty without a mesh).
@@ -60,6 +65,7 @@ private:
     MaterialPropertyBlock overrides;
     int registrySlot = -1;
     bool isBackdrop = false;
+    bool inFront = false;
 };
 
 }  // namespace engine

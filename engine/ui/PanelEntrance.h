@@ -42,9 +42,6 @@ public:
     // While it plays, touches pass through the panel.
     void Close(std::function<void()> then = {});
 
-    // Seconds of real time since the panel opened (or since the exit began).
-    float elapsed() const { return elapsedSec; }
-    bool closing() const { return isClosing; }
     // The whole entrance has played: the card is still and fully shown.
     bool settled() const { return !isClosing && elapsedSec >= delaySec + CARD_SEC; }
     // Invisible and takes no touches until then, counted from each activation.

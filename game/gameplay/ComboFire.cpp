@@ -136,14 +136,12 @@ void ComboFire::HideWord() {
 void ComboFire::AnimateTint(float deltaSec) {
     Image* image = tint.Get();
     if (!image) return;
-    const float before = tintLevel;
     tintLevel = burning ? std::min(1.0f, tintLevel + deltaSec / TINT_IN_SEC)
                         : std::max(0.0f, tintLevel - deltaSec / TINT_OUT_SEC);
-    if (tintLevel <= 0.0f) {
-        if (before > 0.0f || image->gameObject()->activeSelf()) image->gameObject()->SetActive(false);
-        return;
-    }
-    if (!image->gameObject()->activeSelf()) image->gameObject()->SetActive(true);
+    GameObject* object = image->gameObject();
+    // Off while clear, so that no frame draws it for nothing.
+    if (object->activeSelf() != (tintLevel > 0.0f)) object->SetActive(tintLevel > 0.0f);
+    if (tintLevel <= 0.0f) return;
     const PlayerController* ball = playerController.Get();
     const float glow = ball && FlashOn(*ball) ? 1.15f : Flicker(fireSec);
     Color color = tintColor;

@@ -1,12 +1,19 @@
 #include "game/gameplay/ImpactEffects.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "engine/core/Color.h"
 #include "game/gameplay/CameraShake.h"
+#include "game/gameplay/ImpactPopups.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/ScreenFlash.h"
+#include "game/persistence/PrefsKeys.h"
+#include "game/persistence/ProjectData.h"
+#include "game/persistence/SettingToggle.h"
+#include "game/services/AudioController.h"
 
 namespace game {
 
@@ -17,7 +24,27 @@ namespace {
 const Color SMASH_LIGHT{1.0f, 0.97f, 0.9f, 1.0f};
 const Color ONE_HOLD_LIGHT{1.0f, 0.92f, 0.6f, 1.0f};
 
+// The streak label warms from pale gold through orange to a hot pink as the streak grows.
+const Color STREAK_COOL{1.0f, 0.95f, 0.6f, 1.0f};
+const Color STREAK_WARM{1.0f, 0.62f, 0.18f, 1.0f};
+const Color STREAK_HOT{1.0f, 0.32f, 0.5f, 1.0f};
+constexpr float STREAK_SCALE_GROWTH = 0.35f;
+constexpr float STREAK_PUNCH = 0.16f;
+constexpr float MILESTONE_PUNCH = 0.6f;
+
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+// "+1", "x12": a sign and a number, written into `buffer` (no allocation).
+std::string_view Count(char sign, int value, char (&buffer)[16]) {
+    buffer[0] = sign;
+    const auto result = std::to_chars(buffer + 1, buffer + sizeof buffer, value);
+    return {buffer, static_cast<size_t>(result.ptr - buffer)};
+}
+
+Color StreakColor(float strength) {
+    return strength < 0.5f ? Color::Lerp(STREAK_COOL, STREAK_WARM, strength * 2.0f)
+                           : Color::Lerp(STREAK_WARM, STREAK_HOT, strength * 2.0f - 1.0f);
+}
 Color WithAlpha(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 }  // namespace
 
@@ -38,6 +65,19 @@ void ImpactEffects::LateUpdate() {
     // A smash in the frame the finger came up (its drop was under way) still belonged to that press.
     const PlayerController* controller = playerController.Get();
     if (!controller || !controller->mouseDown) pressRings = 0;
+    ImpactPopups* labels = popups.Get();
+    if (!labels) return;
+    const LevelController* tower = levelController.Get();
+    // The death beat has the screen to itself.
+    if (controller && !controller->isEnabled && tower && tower->PlatformsQueueCount() > 0) {
+        labels->Clear();
+        streakSlot = -1;
+        return;
+    }
+    if (streakSlot >= 0 && (!controller || !controller->mouseDown || controller->destructInARow < STREAK_LABEL_FROM)) {
+        labels->LetGo(streakSlot);
+        streakSlot = -1;
+    }
 }
 
 float ImpactEffects::StreakStrength(int streak) {
@@ -64,7 +104,44 @@ void ImpactEffects::OnPlayerDestructPlatform(Platform* /*platform*/) {
                           SMASH_FLASH_SEC);
         }
     }
-    if (oneHold) onOneHoldClear.Raise();
+    if (oneHold) {
+        if (ImpactPopups* labels = popups.Get()) {
+            labels->LetGo(streakSlot);
+            streakSlot = -1;
+            labels->Cheer();
+        }
+        PlayOneHoldSound();
+        onOneHoldClear.Raise();
+        return;
+    }
+    PopFor(controller ? controller->destructInARow : 1, strength);
+}
+
+void ImpactEffects::PopFor(int streak, float strength) {
+    ImpactPopups* labels = popups.Get();
+    if (!labels) return;
+    char buffer[16];
+    if (streak < STREAK_LABEL_FROM) {
+        labels->Pop(Count('+', 1, buffer), PLUS_ONE_OFFSET, 1.0f, Color::White());
+        return;
+    }
+    const Color color = StreakColor(strength);
+    const std::string_view text = Count('x', streak, buffer);
+    const float scale = 1.0f + STREAK_SCALE_GROWTH * strength;
+    if (streakSlot < 0 || !labels->inUse(streakSlot)) {
+        streakSlot = labels->Hold(text, STREAK_OFFSET, scale, color);
+        return;
+    }
+    const bool milestone = streak % STREAK_MILESTONE == 0;
+    labels->Change(streakSlot, text, scale, milestone ? MILESTONE_PUNCH : STREAK_PUNCH, color);
+    if (milestone)
+        if (CameraShake* camera = shake.Get()) camera->AddTrauma(MILESTONE_TRAUMA);
+}
+
+void ImpactEffects::PlayOneHoldSound() const {
+    if (!projectData || !projectData->perfectAudioClip || !AudioController::instance) return;
+    if (!SettingToggle::IsOn(PrefsKeys::SOUND)) return;
+    AudioController::PlaySound(projectData->perfectAudioClip, AudioType::Sound, 1.0f, 1.0f);
 }
 
 }  // namespace game

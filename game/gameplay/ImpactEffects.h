@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include <glm/vec2.hpp>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -7,16 +11,20 @@
 namespace game {
 
 class CameraShake;
+class ImpactPopups;
 class LevelController;
 class Platform;
 class PlayerController;
+class ProjectData;
 class ScreenFlash;
 
 // What a smash feels like: each ring the ball smashes knocks the camera and lights the screen,
 // a little harder as the streak of one press (the ball's destructInARow) grows, up to a cap
-// reached at STREAK_FOR_FULL_STRENGTH rings, so a long hold stays easy on the eyes. A level
-// cleared in one press (every ring of the run smashed in the press that smashed the last one)
-// raises onOneHoldClear, with a bigger knock and flash.
+// reached at STREAK_FOR_FULL_STRENGTH rings, so a long hold stays easy on the eyes. The first
+// rings of a press pop a "+1" each; from STREAK_LABEL_FROM on one streak label ("x5", "x6", ...)
+// rides beside the ball, kicking harder at every tenth ring, and flies off when the press ends.
+// A level cleared in one press (every ring of the run smashed in the press that smashed the
+// last one) brings the cheer, its sound and a bigger knock and flash, and raises onOneHoldClear.
 class ImpactEffects : public engine::Behaviour {
 public:
     static constexpr int STREAK_FOR_FULL_STRENGTH = 24;
@@ -28,6 +36,12 @@ public:
     static constexpr float ONE_HOLD_SHAKE = 0.62f;
     static constexpr float ONE_HOLD_FLASH = 0.5f;
     static constexpr float ONE_HOLD_FLASH_SEC = 0.45f;
+    static constexpr int STREAK_LABEL_FROM = 5;
+    static constexpr int STREAK_MILESTONE = 10;
+    static constexpr float MILESTONE_TRAUMA = 0.12f;
+    // Where the pop-ups spring from, in canvas units from the ball.
+    static constexpr glm::vec2 PLUS_ONE_OFFSET{70.0f, 70.0f};
+    static constexpr glm::vec2 STREAK_OFFSET{-150.0f, 60.0f};
 
     using OnOneHoldClear = engine::Event<>;
 
@@ -38,7 +52,8 @@ public:
     // Listens to the ball's smashes while active.
     void OnEnable() override;
     void OnDisable() override;
-    // Every frame, after the smashes of the frame: a lifted finger ends the press being counted.
+    // Every frame, after the smashes of the frame: a lifted finger ends the press being counted
+    // and lets the streak label go; a shattered ball clears the pop-ups.
     void LateUpdate() override;
 
     void OnPlayerDestructPlatform(Platform* platform);
@@ -54,12 +69,18 @@ public:
     engine::Ref<LevelController> levelController;
     engine::Ref<CameraShake> shake;
     engine::Ref<ScreenFlash> flash;
+    engine::Ref<ImpactPopups> popups;
+    std::shared_ptr<ProjectData> projectData;
     OnOneHoldClear onOneHoldClear;
 
 private:
+    void PopFor(int streak, float strength);
+    void PlayOneHoldSound() const;
+
     engine::Ref<PlayerController> subscribedController;
     int runRings = 0;
     int pressRings = 0;
+    int streakSlot = -1;
 };
 
 }  // namespace game

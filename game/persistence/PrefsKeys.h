@@ -28,6 +28,9 @@ struct PrefsKeys {
     static constexpr const char* PRIVACY_ACCEPTED = "PrivacyAccepted";
     // 1 once the store page was opened from the rate panel.
     static constexpr const char* RATED = "Vantrel_Rated";
+    // 1 once the player has let go with a dark part under the ball and lived (saved at once):
+    // the one-time "Release over black" tip (ReleaseHint) never shows again. Absent = 0.
+    static constexpr const char* RELEASE_HINT_LEARNED = "ReleaseHintLearned";
     // Advert consent: -1 not asked yet, 0 refused, 1 granted.
     static constexpr const char* ADS_CONSENT = "AdsConsent";
     // How many times the review caller has started.

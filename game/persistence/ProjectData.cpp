@@ -84,6 +84,8 @@ std::shared_ptr<ProjectData> ProjectData::Load(const std::string& assetPath) {
     ReadClip(doc, assetPath, "fireStartAudioClip", data->fireStartAudioClip);
     ReadClip(doc, assetPath, "fireWarningAudioClip", data->fireWarningAudioClip);
     ReadClip(doc, assetPath, "coinAudioClip", data->coinAudioClip);
+    ReadClip(doc, assetPath, "perfectAudioClip", data->perfectAudioClip);
+    ReadClip(doc, assetPath, "impactAudioClip", data->impactAudioClip);
     return data;
 }
 

@@ -27,6 +27,8 @@ public:
     std::shared_ptr<engine::AudioClip> fireStartAudioClip;    // the combo is reached
     std::shared_ptr<engine::AudioClip> fireWarningAudioClip;  // each flash as it runs out
     std::shared_ptr<engine::AudioClip> coinAudioClip;         // a coin lands on the counter
+    std::shared_ptr<engine::AudioClip> perfectAudioClip;      // a level cleared in one press
+    std::shared_ptr<engine::AudioClip> impactAudioClip;       // the thud under the death hit
 
     // Reads the JSON asset. A malformed file or a field of the wrong type gives one error
     // line naming the file and the field; that field keeps its initial value.

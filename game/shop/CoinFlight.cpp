@@ -70,7 +70,9 @@ GameObject* CoinFlight::Launch(const GameObject* coinTemplate, GameObject* start
             kick = out * burst.spread * Random::Range(1.2f, 2.4f) * placed.scale;
         }
         const float z = coin->transform()->position().z;
-        if (burst.layer) coin->transform()->SetParent(burst.layer);
+        // Lifted over everything only from a start on screen: a coin from a hidden panel stays
+        // hidden with it, as it always has.
+        if (burst.layer && start->activeInHierarchy()) coin->transform()->SetParent(burst.layer);
         coin->transform()->SetPosition(glm::vec3(from.x, from.y, z));
         if (RectTransform* rect = coin->GetComponent<RectTransform>()) rect->SetPivotScreenPosition(from);
     }

@@ -24,7 +24,8 @@ public:
         // Each coin starts at a random point within this many canvas units of the start's
         // centre, so that a shower bursts from it rather than leaving in single file.
         float spread = 0.0f;
-        // Drawn under this object (the top of the UI) rather than under the start.
+        // Drawn under this object (the top of the UI) rather than under the start, when the
+        // start is on screen.
         engine::Transform* layer = nullptr;
         // Told once when the coin arrives; the coin then hides until it is destroyed.
         CoinCounterPulse* landing = nullptr;

@@ -27,7 +27,7 @@ void FlyingCoin::LateUpdate() {
         const float p = std::clamp(ageSec / flightSec, 0.0f, 1.0f);
         // 27/4 p (1 - p)^2: 0 at both ends, 1 at p = 1/3.
         shown += kick * (6.75f * p * (1.0f - p) * (1.0f - p));
-        const float grown = std::min(1.0f, ageSec / GROW_SEC);
+        const float grown = BURST_SCALE * std::min(1.0f, ageSec / GROW_SEC);
         transform()->SetLocalScale(glm::vec3(grown, grown, 1.0f));
     }
     rect->SetPivotScreenPosition(shown);

@@ -14,6 +14,8 @@ namespace game {
 class FlyingCoin : public engine::Behaviour {
 public:
     static constexpr float GROW_SEC = 0.15f;
+    // A shower's coins are drawn smaller than a single coin, so that the crowd stays light.
+    static constexpr float BURST_SCALE = 0.72f;
 
     // After tweens: the rectangle's pivot follows the Transform's world x and y (plus the swing).
     void LateUpdate() override;

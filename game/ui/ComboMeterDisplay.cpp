@@ -113,6 +113,10 @@ void ComboMeterDisplay::Dress(State state, float level, bool flashOn) {
     SetColor(warning, WithAlpha(FIRE_DEEP, warningAlpha));
     SetColor(badge, badgeColor);
     SetColor(flame, flameColor);
+    // Each showing pops in: from small, a touch past its size, and back.
+    const float appear = std::min(1.0f, clockSec / APPEAR_SEC);
+    const float q = appear - 1.0f;
+    scale *= 0.6f + 0.4f * (1.0f + 3.4f * q * q * q + 2.4f * q * q);
     if (RectTransform* b = body.Get()) b->transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
     Place(level, sparkAlpha * barAlpha, sweepAlpha * barAlpha);
 }

@@ -28,6 +28,7 @@ public:
     // Where the meter of `ball` stands: off, filling, reached, or reached and nearly drained.
     static State StateOf(const PlayerController& ball);
 
+    static constexpr float APPEAR_SEC = 0.18f;
     static constexpr float PULSE_FROM = 0.7f;  // filling above this, the meter pulses
     static constexpr float PULSE_HZ = 5.0f;
     static constexpr float SWEEP_HZ = 1.6f;

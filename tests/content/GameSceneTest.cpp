@@ -293,6 +293,7 @@ TEST_F(GameSceneTest, ResetDeletesEveryPreferenceAndStartsAgainFromInit) {
     SetLevels(3, 6, 0);
     PlayerPrefs::SetInt("lastLevel", 2);
     PlayerPrefs::SetInt("SaveCoin", 300);
+    PlayerPrefs::SetInt("ReleaseHintLearned", 1);
     LoadGame();
     ASSERT_TRUE(Click("SettingsButton"));
     ASSERT_TRUE(Click("MoreSettingsButton"));
@@ -303,6 +304,7 @@ TEST_F(GameSceneTest, ResetDeletesEveryPreferenceAndStartsAgainFromInit) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Init");
     EXPECT_FALSE(PlayerPrefs::HasKey("SaveCoin"));
     EXPECT_FALSE(PlayerPrefs::HasKey("lastLevel"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("ReleaseHintLearned")) << "the release tip shows again";
 }
 
 TEST_F(GameSceneTest, TheSettingsBarToggleLogsItsState) {

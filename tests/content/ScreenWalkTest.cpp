@@ -59,7 +59,8 @@ protected:
             if (shown.empty()) continue;
             const std::string where = code + " " + screen + " " + text->gameObject()->name() + ": \"" + shown + "\"";
             EXPECT_TRUE(text->lastLayout().fits) << where << " does not fit (shown \"" << text->shownText() << "\")";
-            static const std::regex number(R"([0-9\u0660-\u0669]+)");
+            // Numbers need no table: a count, a gain ("+1") or a streak ("x12").
+            static const std::regex number(R"([+x]?[0-9\u0660-\u0669]+)");
             bool fromTable = std::regex_match(shown, number);
             for (const std::regex& pattern : patterns) fromTable = fromTable || std::regex_match(shown, pattern);
             EXPECT_TRUE(fromTable) << where << " is not a text of the table";

@@ -58,6 +58,7 @@ TEST_F(WinCoinShowerTest, EveryCoinBurstsFromTheRewardOverThePanelsAndLandsOnceO
 
     game::CoinCounterPulse* pulse = ui->coinCounterPulse.Get();
     ASSERT_NE(pulse, nullptr);
+    EXPECT_NE(pulse->tick, nullptr) << "the tick comes from the configuration asset";
     // Each coin, on the frame it lands, sits on the icon and hides; the counter shows the balance.
     std::vector<bool> landed(coins.size(), false);
     for (int f = 0; f < 150; ++f) {

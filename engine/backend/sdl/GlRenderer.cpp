@@ -284,6 +284,11 @@ void UseOpaqueState() {
     glDepthMask(GL_TRUE);
 }
 
+// Meshes drawn in front: after the opaque scene, passing the depth test wherever they are and
+// leaving their own depth, so the effects drawn later still hide behind them.
+void UseInFrontState() { glDepthFunc(GL_ALWAYS); }
+void EndInFrontState() { glDepthFunc(GL_LEQUAL); }
+
 void UseTransparentState() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -338,7 +343,7 @@ struct GlRenderer::Impl {
     Material defaultMaterial{"Default"};
     std::shared_ptr<Texture2D> softDisc;
 
-    std::vector<DrawItem> opaque, transparent, runOrdered;
+    std::vector<DrawItem> opaque, inFront, transparent, runOrdered;
     struct Run {
         size_t first, end;
     };
@@ -412,6 +417,7 @@ bool GlRenderer::Impl::Init() {
     runs.reserve(64);
     instances.Reserve(512);
     transparent.reserve(64);
+    inFront.reserve(8);
     spriteVertices.reserve(4096);
     trailIndices.reserve(2048);
     ranges.reserve(64);
@@ -594,6 +600,7 @@ void GlRenderer::Impl::DrawScene(const Camera& camera, ScenePass pass) {
     const bool backdropsDrawn = !Screen::viewIsWindow();
 
     opaque.clear();
+    inFront.clear();
     transparent.clear();
     for (const MeshRenderer* r : RenderRegistry::MeshRenderers()) {
         if (!r->isActiveAndEnabled()) continue;
@@ -611,7 +618,7 @@ void GlRenderer::Impl::DrawScene(const Camera& camera, ScenePass pass) {
         const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->bounds().center(), 1.0f));
         const float depth = -(view * glm::vec4(centre, 1.0f)).z;
         const DrawItem item{r, mesh, material, material->mainTexture().get(), &model, depth};
-        (material->transparent() ? transparent : opaque).push_back(item);
+        (material->transparent() ? transparent : r->drawnInFront() ? inFront : opaque).push_back(item);
     }
     // Opaque: runs of one mesh, material and texture (each one instanced draw), each near to far,
     // and the runs by their nearest item, so the depth test spares what lies behind: the ball
@@ -629,6 +636,11 @@ void GlRenderer::Impl::DrawScene(const Camera& camera, ScenePass pass) {
 
     UseOpaqueState();
     DrawMeshes(opaque, camera, viewProjection);
+    if (!inFront.empty()) {
+        UseInFrontState();
+        DrawMeshes(inFront, camera, viewProjection);
+        EndInFrontState();
+    }
     UseTransparentState();
     DrawMeshes(transparent, camera, viewProjection);
     UseEffectsState();

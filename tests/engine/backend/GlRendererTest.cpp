@@ -18,6 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/effects/EffectsSystem.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshBuilder.h"
@@ -197,6 +199,35 @@ TEST_F(GlRendererTest, ANearerMeshHidesAFartherOneWhateverTheDrawOrder) {
     runtime.Frame(0.02);
     ExpectNear(PixelAt({0.0f, 0.0f, 1.3f}), PRESET_RED);
     ExpectNear(PixelAt({0.6f, 0.0f, 0.45f}), BACKGROUND);
+}
+
+TEST_F(GlRendererTest, AParticleDrawnOnTopShowsOverTheWallInFrontOfItAndAPlainOneStaysHidden) {
+    EffectsSystem::Ensure();
+    auto wallMaterial = std::make_shared<Material>("Wall", Color::White());
+    wallMaterial->SetUnlit(true);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->AddComponent<MeshRenderer>(MeshBuilder::Box(glm::vec3(2.0f, 2.0f, 0.1f)), wallMaterial);
+    wall->transform()->SetPosition({0.0f, 0.0f, 1.0f});
+    auto glowMaterial = std::make_shared<Material>("Glow", PRESET_RED);
+    glowMaterial->SetUnlit(true);
+    glowMaterial->SetTransparent(true);
+    for (const bool onTop : {false, true}) {
+        SCOPED_TRACE(onTop);
+        GameObject* glow = GameObject::Create("Glow");
+        auto* system = glow->AddComponent<ParticleSystem>();
+        system->main.playOnAwake = false;
+        system->main.startLifetime = FloatRange(10.0f);
+        system->main.startSpeed = FloatRange(0.0f);
+        system->main.startSize = FloatRange(0.6f);
+        system->main.drawOnTop = onTop;
+        system->shape.enabled = false;
+        system->emission.rateOverTime = 0.0f;
+        system->material = glowMaterial;
+        system->Emit(1);
+        runtime.Frame(0.02);
+        ExpectNear(PixelAt({0.0f, 0.0f, 0.0f}), onTop ? PRESET_RED : Color::White());
+        glow->SetActive(false);
+    }
 }
 
 TEST_F(GlRendererTest, LitFacesTurnedToTheLightAreBrighterThanTurnedAway) {

@@ -17,6 +17,8 @@ TEST(ProjectDataTest, ShippedAssetLoadsWithItsSoundsAndNoErrors) {
     EXPECT_EQ(data->comboRequireColums, 20);
     ASSERT_TRUE(data->destructAudioClip);
     EXPECT_TRUE(data->winSound);
+    EXPECT_TRUE(data->perfectAudioClip);
+    EXPECT_TRUE(data->impactAudioClip);
 }
 
 TEST(ProjectDataTest, BadFieldsKeepTheirInitialValuesWithOneLineEach) {

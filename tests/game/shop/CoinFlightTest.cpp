@@ -2,6 +2,9 @@
 
 #include <glm/vec2.hpp>
 #include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -10,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/shop/CoinCounterPulse.h"
 #include "game/shop/CoinFlight.h"
 #include "game/shop/FlyingCoin.h"
 #include "tween/Tweens.h"
@@ -85,6 +89,42 @@ TEST_F(CoinFlightTest, CoinStartsAtTheStartLandsOnTheTargetAndIsDestroyed) {
 
     Frames(25);  // past its 1 s life
     EXPECT_FALSE(flying);
+}
+
+TEST_F(CoinFlightTest, AShowerFliesOverTheTopLayerLandsOnceEachAndStaysHiddenFromAHiddenStart) {
+    GameObject* layer = GameObject::Create("Top", start->transform()->parent());
+    RectTransform::Of(layer)->StretchToParent();
+    auto* counter = target->AddComponent<CoinCounterPulse>();
+    counter->icon = target->transform();
+    const CoinFlight::Burst burst{.spread = 100.0f, .layer = layer->transform(), .landing = counter};
+    const glm::vec2 from = CoinFlight::WorldPointOf(start);
+    const glm::vec2 to = CoinFlight::WorldPointOf(target);
+    std::vector<Ref<GameObject>> coins;
+    for (int i = 0; i < 20; ++i)
+        coins.emplace_back(CoinFlight::Launch(coinTemplate, start, target, 0.6f, 1.0f, 1.5f, burst));
+    for (const Ref<GameObject>& c : coins) {
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->transform()->parent(), layer->transform());
+        const glm::vec3 p = c->transform()->position();
+        EXPECT_LE(glm::length(glm::vec2(p.x, p.y) - from), 100.0f * 0.5f + 0.5f)
+            << "within the spread (canvas at half scale)";
+    }
+    Frames(62);  // past the longest flight
+    EXPECT_EQ(counter->landed(), 20);
+    for (const Ref<GameObject>& c : coins) {
+        ASSERT_TRUE(c);
+        EXPECT_FALSE(c->activeSelf()) << "a landed coin hides";
+        EXPECT_NEAR(c->transform()->position().x, to.x, 0.5f);
+        EXPECT_NEAR(c->transform()->position().y, to.y, 0.5f);
+    }
+
+    // From a start on a hidden panel the coin stays under it, unseen, and still lands once.
+    start->SetActive(false);
+    GameObject* hidden = CoinFlight::Launch(coinTemplate, start, target, 0.6f, 0.6f, 1.5f, burst);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->transform()->parent(), start->transform());
+    Frames(40);
+    EXPECT_EQ(counter->landed(), 21);
 }
 
 TEST_F(CoinFlightTest, MissingPiecesFlyNothing) {

@@ -111,9 +111,9 @@ double NiceStep(double top, int ticks) {
 }
 
 // A line chart of one value per level with its target dashed, in the band [top, bottom].
-void Chart(Canvas& canvas, const std::vector<CurvePoint>& points, int top, int bottom,
-           double CurvePoint::*value, double CurvePoint::*target, Rgb colour, bool markCombo,
-           const std::function<int(size_t)>& xOf, int left, int right) {
+void Chart(Canvas& canvas, const std::vector<CurvePoint>& points, int top, int bottom, double CurvePoint::*value,
+           double CurvePoint::*target, Rgb colour, bool markCombo, const std::function<int(size_t)>& xOf, int left,
+           int right) {
     double highest = 1.0;
     for (const auto& p : points) highest = std::max({highest, p.*value, p.*target});
     const double step = NiceStep(highest, 4);
@@ -154,8 +154,7 @@ std::vector<std::uint8_t> CurvePlot::Render(const std::vector<CurvePoint>& point
     canvas.Text(left, 18, "DIFFICULTY PER LEVEL (TARGET DASHED, COMBO LEVELS MARKED)", AXIS);
     Chart(canvas, points, 50, 310, &CurvePoint::difficulty, &CurvePoint::target, CURVE, true, xOf, left, right);
     canvas.Text(left, 338, "SECONDS OF PLAY, FIRST PRESS TO WIN (TARGET DASHED)", AXIS);
-    Chart(canvas, points, 370, 570, &CurvePoint::playSeconds, &CurvePoint::playTarget, PLAY, false, xOf, left,
-          right);
+    Chart(canvas, points, 370, 570, &CurvePoint::playSeconds, &CurvePoint::playTarget, PLAY, false, xOf, left, right);
 
     canvas.Text(left, barsTop - 26, "TIGHTEST PRESS WINDOW, MS (CUT AT 1000)", AXIS);
     const double barTop = 1000.0;

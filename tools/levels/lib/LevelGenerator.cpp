@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/gameplay/RingLayout.h"
+#include "game/ui/ReleaseHint.h"
 #include "tools/levels/lib/LevelRng.h"
 
 namespace levelkit {
@@ -230,11 +231,14 @@ namespace {
 
 // Level 1: clear rings, then single dark parts only where a ball held from the top is on fire
 // (from its 22nd smash for about 50 rings, then again after 22 more), so a new player who just
-// holds gets through while one who lifts the finger meets them one at a time.
+// holds gets through while one who lifts the finger meets them one at a time. The first dark
+// part of each stretch lies far enough into the fire that the release tip, which looks a few
+// rings ahead, stays away from a ball held from the top.
 void FirstLevel(Sections& level) {
     constexpr int CYCLE = COMBO_RUN_RINGS + COMBO_HELD_RINGS;
-    constexpr int SAFETY = 3;  // rings kept clear either side of the fire's edges
-    constexpr int FIRST_DOT = COMBO_RUN_RINGS + SAFETY, LAST_DOT = CYCLE - SAFETY - 1;
+    constexpr int SAFETY = 3;  // rings kept clear of the fire's edges
+    constexpr int FIRST_DOT = COMBO_RUN_RINGS + game::ReleaseHint::NEAR_RINGS + SAFETY;
+    constexpr int LAST_DOT = CYCLE - SAFETY - 1;
     constexpr int MOST_PER_DOT = 1 + 7;  // a dot and its longest gap
     while (level.Left() > 0) {
         const int inCycle = level.Used() % CYCLE;
@@ -273,7 +277,8 @@ int LevelGenerator::RingsFor(int levelIndex, int attempt) const {
     // waiting for the right moment, so the rings a second of play asks for fall as t grows.
     const double heldShare = std::max(0.0, 0.9 - 2.0 * t) * (0.7 + 0.1 * (attempt % 5));
     const double base = Lerp(curve.firstRings, curve.lastRings, t);
-    return static_cast<int>(std::lround(std::max(base, TargetPlaySeconds(levelIndex) * HELD_RINGS_PER_SECOND * heldShare)));
+    return static_cast<int>(
+        std::lround(std::max(base, TargetPlaySeconds(levelIndex) * HELD_RINGS_PER_SECOND * heldShare)));
 }
 
 game::Level LevelGenerator::Candidate(int levelIndex, int attempt, std::string* patterns) const {

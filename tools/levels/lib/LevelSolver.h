@@ -34,10 +34,10 @@ struct LevelReport {
 // A new player's first try: tap to play, wait a moment, then hold to the end (the combo
 // included). Played from every press phase of the tower's turn.
 struct HeldPressReport {
-    static constexpr int MOMENTS = 10;      // starting moments of one try...
+    static constexpr int MOMENTS = 10;        // starting moments of one try...
     static constexpr int MOMENT_FRAMES = 12;  // ...0.2 s apart
-    std::vector<bool> wins;  // [phase]: a press at that frame of the turn, held, wins
-    double winShare = 0.0;   // share of the phases that win
+    std::vector<bool> wins;                   // [phase]: a press at that frame of the turn, held, wins
+    double winShare = 0.0;                    // share of the phases that win
     // The fewest wins among MOMENTS presses MOMENT_FRAMES apart, whichever moment the first is.
     int worstOfMoments = 0;
 };
