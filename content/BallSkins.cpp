@@ -181,26 +181,25 @@ std::shared_ptr<Material> MakeMaterial(int skin) {
     return material;
 }
 
-// A lit sphere seen a little from above, its edge smoothed, on a clear background.
-std::shared_ptr<Sprite> PaintIcon(int skin) {
+// A lit sphere seen a little from above, its edge smoothed, on a clear background: rows
+// [firstRow, endRow) of skin `skin`'s picture.
+void PaintIconRows(int skin, Texture2D& texture, int firstRow, int endRow) {
     const int size = BallSkins::ICON_SIZE;
     const SkinLook& look = LOOKS[static_cast<size_t>(skin)];
-    auto texture = std::make_shared<Texture2D>(size, size, std::string("BallIcon") + std::to_string(skin));
-    texture->SetWrapMode(TextureWrapMode::Clamp);
     const float tilt = 0.35f;  // radians seen from above
     const float lx = -0.45f, ly = 0.62f, lz = 0.64f;
     const float hl = std::sqrt(lx * lx + ly * ly + (lz + 1.0f) * (lz + 1.0f));
     const float hx = lx / hl, hy = ly / hl, hz = (lz + 1.0f) / hl;
     const float specular = look.finish == F::Matte ? 0.05f : (look.finish == F::Metallic ? 0.9f : 0.6f);
     const float exponent = look.finish == F::Metallic ? 60.0f : 28.0f;
-    for (int py = 0; py < size; ++py) {
+    for (int py = firstRow; py < endRow; ++py) {
         for (int px = 0; px < size; ++px) {
             const float x = (static_cast<float>(px) + 0.5f) / size * 2.0f - 1.0f;
             const float y = (static_cast<float>(py) + 0.5f) / size * 2.0f - 1.0f;
             const float r = std::sqrt(x * x + y * y);
             const float coverage = std::clamp((1.0f - r) * size * 0.5f, 0.0f, 1.0f);
             if (coverage <= 0.0f) {
-                texture->SetPixel(px, py, Color::Clear());
+                texture.SetPixel(px, py, Color::Clear());
                 continue;
             }
             const float z = std::sqrt(std::max(0.0f, 1.0f - r * r));
@@ -217,15 +216,31 @@ std::shared_ptr<Sprite> PaintIcon(int skin) {
             const float highlight = specular * std::pow(std::max(0.0f, x * hx + y * hy + z * hz), exponent);
             const float light = 0.38f + 0.72f * diffuse;
             const float rim = 1.0f - 0.25f * Smooth(0.75f, 1.0f, r);
-            texture->SetPixel(px, py,
-                              Color(std::min(1.0f, surface.r * light * rim + highlight),
-                                    std::min(1.0f, surface.g * light * rim + highlight),
-                                    std::min(1.0f, surface.b * light * rim + highlight), coverage));
+            texture.SetPixel(px, py,
+                             Color(std::min(1.0f, surface.r * light * rim + highlight),
+                                   std::min(1.0f, surface.g * light * rim + highlight),
+                                   std::min(1.0f, surface.b * light * rim + highlight), coverage));
         }
     }
-    texture->Apply();
+}
+
+// The shop pictures are made at once, clear, and painted later (PaintIcons): painting all
+// eighteen takes tens of milliseconds, which the first frame of the menu need not wait for.
+struct IconState {
+    std::shared_ptr<Sprite> sprite;
+    int paintedRows = 0;
+};
+std::array<IconState, BallSkins::COUNT> icons;
+int iconsToPaint = 0;  // made and not yet painted whole
+
+std::shared_ptr<Sprite> MakeIcon(int skin) {
+    const int size = BallSkins::ICON_SIZE;
+    auto texture = std::make_shared<Texture2D>(size, size, std::string("BallIcon") + std::to_string(skin));
+    texture->SetWrapMode(TextureWrapMode::Clamp);
     auto sprite = Sprite::FromTexture(texture);
     sprite->SetName(std::string("BallIcon") + std::to_string(skin));
+    icons[static_cast<size_t>(skin)] = {sprite, 0};
+    ++iconsToPaint;
     return sprite;
 }
 
@@ -271,8 +286,28 @@ std::shared_ptr<Material> BallSkins::MaterialOf(int skin) {
 
 std::shared_ptr<Sprite> BallSkins::Icon(int skin) {
     static std::array<std::shared_ptr<Sprite>, COUNT> cache;
-    return Cached(cache, skin, PaintIcon);
+    return Cached(cache, skin, MakeIcon);
 }
+
+bool BallSkins::PaintIcons(int rows) {
+    for (IconState& icon : icons) {
+        if (iconsToPaint == 0 || rows <= 0) break;
+        if (!icon.sprite || icon.paintedRows >= ICON_SIZE) continue;
+        const int skin = static_cast<int>(&icon - icons.data());
+        const int end = std::min(ICON_SIZE, icon.paintedRows + rows);
+        Texture2D& texture = *icon.sprite->texture();
+        PaintIconRows(skin, texture, icon.paintedRows, end);
+        rows -= end - icon.paintedRows;
+        icon.paintedRows = end;
+        if (end == ICON_SIZE) {
+            texture.Apply();
+            --iconsToPaint;
+        }
+    }
+    return iconsToPaint == 0;
+}
+
+void BallSkins::PaintAllIcons() { PaintIcons(COUNT * ICON_SIZE); }
 
 std::vector<std::shared_ptr<Sprite>> BallSkins::SpecialIcons() {
     std::vector<std::shared_ptr<Sprite>> icons;

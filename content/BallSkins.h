@@ -39,9 +39,15 @@ public:
 
     // Null for a number outside 0..17 (with a warning).
     static std::shared_ptr<engine::Material> MaterialOf(int skin);
+    // The skin's shop picture: made clear at the first call, painted by PaintIcons.
     static std::shared_ptr<engine::Sprite> Icon(int skin);
     // The shop pictures of the special skins, skin n at n - 9.
     static std::vector<std::shared_ptr<engine::Sprite>> SpecialIcons();
+    // Paints up to `rows` rows of the pictures made and not yet painted (a picture is
+    // ICON_SIZE rows, about 12 microseconds each); true when none is left to paint.
+    static bool PaintIcons(int rows);
+    // Paints what is left of every picture made so far.
+    static void PaintAllIcons();
 
     static engine::Color TrailColor(int skin);
     static Finish FinishOf(int skin);

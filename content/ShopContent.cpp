@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "content/BallIconPainter.h"
 #include "content/BallSkins.h"
 #include "content/TableText.h"
 #include "engine/core/GameObject.h"
@@ -556,6 +557,10 @@ ShopObjects BuildShop(RectTransform* shopParent, RectTransform* popupParent) {
     if (runtime) runtime->BeginActivationBatch();
     BuildShopPanel(out, shopParent);
     BuildSpecialSkinPanel(out, popupParent ? popupParent : shopParent);
+    // On the shop's parent, which stays active while the shop comes and goes.
+    auto* painter = shopParent->gameObject()->AddComponent<BallIconPainter>();
+    painter->shop = out.storeMenu;
+    painter->offer = out.specialSkinMenu;
     if (runtime) runtime->EndActivationBatch();
     return out;
 }

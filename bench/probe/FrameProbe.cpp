@@ -7,6 +7,10 @@
 //   RINGFALL_PROBE_WARMUP   presented frames left out of the frame rate (default 30)
 //   RINGFALL_PROBE_FINISH   when 1, glFinish before each swap: an offscreen (pbuffer) swap
 //                           presents nothing, so without it no frame is ever rasterized
+//   RINGFALL_PROBE_TIMES    file that gets every presented frame's time since the one before
+//                           (milliseconds, one a line), to find a hitch
+//   RINGFALL_PROBE_FLUSH_RUNS  when 1, glFlush after every instanced draw: the program as it
+//                           was when the renderer flushed between its instanced runs
 //
 // Besides the frame rate it reports the CPU time of the whole process (every thread, the
 // driver's too) per presented frame over the same frames.
@@ -29,6 +33,7 @@ struct ProbeState {
     long long sqliteCalls = 0;
     long long draws = 0;
     long long drawnIndices = 0;
+    FILE* times = nullptr;
 };
 
 ProbeState state;
@@ -92,6 +97,7 @@ __attribute__((destructor)) void WriteReport() {
     std::fprintf(out, "triangles_per_frame=%.0f\n",
                  state.swaps ? static_cast<double>(state.drawnIndices) / 3.0 / state.swaps : 0.0);
     if (out != stderr) std::fclose(out);
+    if (state.times) std::fclose(state.times);
 }
 
 }  // namespace
@@ -111,6 +117,9 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     }
     if (real) real(window);
     const double now = MonotonicSec();
+    static const char* timesPath = std::getenv("RINGFALL_PROBE_TIMES");
+    if (timesPath && !state.times) state.times = std::fopen(timesPath, "w");
+    if (state.times && state.swaps > 0) std::fprintf(state.times, "%.3f\n", 1000.0 * (now - state.lastSwapSec));
     if (state.swaps < 3) state.firstSwapsSinceStartSec[state.swaps] = SecondsSinceLaunch();
     ++state.swaps;
     const double cpu = ProcessCpuSec();
@@ -133,9 +142,14 @@ void glDrawElements(unsigned mode, int count, unsigned type, const void* indices
 // An instanced draw is one call; its triangles are counted for every instance.
 void glDrawElementsInstanced(unsigned mode, int count, unsigned type, const void* indices, int instances) {
     static auto real = Next<void (*)(unsigned, int, unsigned, const void*, int)>("glDrawElementsInstanced");
+    static const bool flushRuns = EnvOn("RINGFALL_PROBE_FLUSH_RUNS");
     ++state.draws;
     state.drawnIndices += static_cast<long long>(count) * instances;
     real(mode, count, type, indices, instances);
+    if (flushRuns) {
+        static auto glFlush = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "glFlush"));
+        if (glFlush) glFlush();
+    }
 }
 
 // Every way into the database the game could take per frame: opening, preparing, stepping,

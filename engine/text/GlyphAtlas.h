@@ -45,6 +45,23 @@ public:
     // Null only for NO_FACE; a glyph that failed to rasterise comes back empty (nothing drawn).
     const AtlasGlyph* Glyph(FontFaceId face, std::uint32_t glyphIndex, int pixelSize);
 
+    // A coverage picture kept beside the glyphs (UI shapes: white with only their alpha
+    // varying), so that what draws them batches with text. `key` names the picture and
+    // `version` its content: the picture is copied in when first asked for, when the version
+    // changes, and after Clear or Release (which keep its place). `coverage` is width * height
+    // values, rows top down. The picture is ringed by a copy of its edge texels, so that
+    // bilinear sampling inside it reads as from a texture of its own clamped to its edge.
+    // Pictures stay in the bottom quarter of the first page, packed in the order they are
+    // first asked for, whatever the glyphs do, so a picture always samples the same. Null when
+    // it is larger than MAX_PICTURE_SIZE or there is no room left.
+    static constexpr int MAX_PICTURE_SIZE = 256;
+    const AtlasGlyph* Picture(std::uint64_t key, std::uint64_t version, int width, int height,
+                              const std::uint8_t* coverage);
+    // The picture kept under `key` at `version` with its texels in place, else null (no copying).
+    const AtlasGlyph* FindPicture(std::uint64_t key, std::uint64_t version) const;
+    // A block of full coverage: its centre samples exactly 1, so solid quads batch with text.
+    const AtlasGlyph* SolidBlock();
+
     int PageSize() const { return pageSize; }
     int PageCount() const { return static_cast<int>(pages.size()); }
     // PageSize() * PageSize() bytes, rows top down; null for a page that does not exist.
@@ -79,14 +96,28 @@ private:
         std::uint64_t generation = 0;
     };
 
+    struct KeptPicture {
+        std::uint64_t version = 0;
+        AtlasGlyph placed;   // width 0: there was no room
+        bool copied = false;  // its texels are on the page
+    };
+
     bool Place(int width, int height, int& page, int& x, int& y);
-    bool PlaceOnPage(Page& target, int width, int height, int& x, int& y);
+    bool PlaceOnPage(Page& target, int width, int height, int limitY, int& x, int& y);
+    bool PlacePicture(int width, int height, int& x, int& y);
+    void AddPage();
     void Blit(int page, int x, int y, const GlyphBitmap& bitmap);
+    void BlitPicture(int page, int x, int y, int width, int height, const std::uint8_t* coverage);
+    void MarkDirty(int page, const AtlasRect& area);
 
     FontLibrary& fonts;
     int pageSize;
     std::vector<Page> pages;
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs;
+    std::unordered_map<std::uint64_t, KeptPicture> pictures;
+    // The pictures' shelves, from the first page's bottom row up to pictureTop.
+    std::vector<Shelf> pictureShelves;
+    int pictureTop = 0;
     GlyphBitmap scratch;
     std::uint64_t generation = 0;
     std::uint64_t clears = 0;

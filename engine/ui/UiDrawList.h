@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/core/Color.h"
 
@@ -56,8 +58,11 @@ struct UiBatch {
 
 // One frame of UI as indexed triangles, back to front: canvases by sorting order, each in
 // hierarchy order (parents under children, later siblings on top). Consecutive draws with
-// the same texture share a batch. Clearing keeps the storage, so a frame like the last one
-// allocates nothing.
+// the same texture share a batch. With a glyph atlas set, solid quads and small white
+// pictures (clamped, bilinear textures whose texels differ only in alpha: the UI's shapes and
+// icons) are drawn from the atlas's pages instead, so that they share the text's batches;
+// they sample the same values there. Clearing keeps the storage, so a frame like the last
+// one allocates nothing.
 class UiDrawList {
 public:
     void Clear();
@@ -76,15 +81,23 @@ public:
 
     // The atlas whose pages GlyphPage batches refer to (null when no text was drawn).
     const GlyphAtlas* glyphAtlas() const { return atlas; }
-    void SetGlyphAtlas(const GlyphAtlas* value) { atlas = value; }
+    void SetGlyphAtlas(GlyphAtlas* value) { atlas = value; }
 
 private:
     void Use(const UiTexture& texture, std::uint32_t addedIndices);
+    // Where `texture` sits in the atlas: the page to draw from, and the picture's rectangle
+    // there (x, y, width, height as fractions of the page; a point for solid quads). False
+    // when it is to be drawn as it is.
+    bool InAtlas(const UiTexture& texture, UiTexture& page, glm::vec4& rect);
+    bool IsPicture(const Texture2D& texture);
 
     std::vector<UiVertex> vertexList;
     std::vector<std::uint32_t> indexList;
     std::vector<UiBatch> batchList;
-    const GlyphAtlas* atlas = nullptr;
+    GlyphAtlas* atlas = nullptr;
+    // Textures found not to be pictures, with the generation they were found at.
+    std::unordered_map<std::uint64_t, std::uint64_t> notPictures;
+    std::vector<std::uint8_t> coverage;
 };
 
 }  // namespace engine

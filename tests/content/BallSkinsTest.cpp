@@ -68,6 +68,8 @@ TEST_F(BallSkinsTest, EverySkinIsABallModelWithItsOwnMaterial) {
 
 TEST_F(BallSkinsTest, SkinsLookDistinctInTheShop) {
     std::array<std::array<float, 48>, BallSkins::COUNT> signatures{};
+    for (int skin = 0; skin < BallSkins::COUNT; ++skin) ASSERT_NE(BallSkins::Icon(skin), nullptr);
+    BallSkins::PaintAllIcons();
     for (int skin = 0; skin < BallSkins::COUNT; ++skin) {
         const auto icon = BallSkins::Icon(skin);
         ASSERT_NE(icon, nullptr);

@@ -12,6 +12,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -71,6 +73,27 @@ TEST_F(ShopContentTest, EverySkinHasItsNamedButtonPriceAndPicture) {
     }
     EXPECT_EQ(shop.specialSkinPopup->skinsSpecial, content::BallSkins::SpecialIcons());
     EXPECT_EQ(shop.specialSkinPopup->unlockCoins, 500);
+}
+
+// The pictures are painted a few rows a frame while the shop is closed, and whole before the
+// first frame that shows the shop.
+TEST_F(ShopContentTest, BallPicturesArePaintedAFewRowsAFrameAndWholeOnceTheShopOpens) {
+    const int middle = content::BallSkins::ICON_SIZE / 2;
+    const Texture2D& first = *content::BallSkins::Icon(0)->texture();
+    if (first.GetPixel(middle, middle).a > 0.0f) GTEST_SKIP() << "painted by an earlier test of this process";
+    EXPECT_EQ(first.GetPixel(middle, 20).a, 0.0f);
+    shop.storeMenu->SetActive(false);
+    runtime.Frame(1.0 / 60.0);
+    // Skin 0 first, from its bottom row up.
+    EXPECT_EQ(first.GetPixel(middle, 20).a, 1.0f);
+    EXPECT_EQ(first.GetPixel(middle, middle).a, 0.0f);
+    const std::uint64_t before = first.generation();
+
+    shop.storeMenu->SetActive(true);
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_GT(first.generation(), before);  // marked for upload once, when whole
+    for (int skin = 0; skin < content::BallSkins::COUNT; ++skin)
+        EXPECT_EQ(content::BallSkins::Icon(skin)->texture()->GetPixel(middle, middle).a, 1.0f) << skin;
 }
 
 TEST_F(ShopContentTest, ButtonNamesAreUniqueAndTheScriptNamesExist) {

@@ -164,3 +164,80 @@ TEST(GlyphAtlas, ClearForgetsGlyphsAndBlanksPages) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+// A picture keeps its texels, ringed by copies of its edge; asked again it is found where it
+// is, and a new version is copied over the old one in the same place.
+TEST(GlyphAtlasPictures, APictureIsRingedByItsEdgeAndRecopiedOnlyForANewVersion) {
+    GlyphAtlas atlas(SharedFonts(), 64);
+    const std::uint8_t first[6] = {10, 20, 30, 40, 50, 60};  // 3 x 2, rows top down
+    const AtlasGlyph* placed = atlas.Picture(7, 1, 3, 2, first);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->width, 3);
+    EXPECT_EQ(placed->height, 2);
+    const std::uint8_t* page = atlas.Pixels(placed->page);
+    auto at = [&](int dx, int dy) { return page[(placed->y + dy) * atlas.PageSize() + placed->x + dx]; };
+    const int expected[4][5] = {{10, 10, 20, 30, 30}, {10, 10, 20, 30, 30}, {40, 40, 50, 60, 60}, {40, 40, 50, 60, 60}};
+    for (int dy = -1; dy <= 2; ++dy)
+        for (int dx = -1; dx <= 3; ++dx) EXPECT_EQ(at(dx, dy), expected[dy + 1][dx + 1]) << dx << "," << dy;
+
+    EXPECT_EQ(atlas.FindPicture(7, 1), placed);
+    EXPECT_EQ(atlas.FindPicture(7, 2), nullptr) << "another version is not there yet";
+    atlas.MarkUploaded(placed->page);
+    EXPECT_EQ(atlas.Picture(7, 1, 3, 2, first), placed);
+    EXPECT_TRUE(atlas.DirtyRect(placed->page).Empty()) << "the same version is not copied again";
+
+    const std::uint8_t second[6] = {1, 2, 3, 4, 5, 6};
+    const AtlasGlyph* again = atlas.Picture(7, 2, 3, 2, second);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->x, placed->x);
+    EXPECT_EQ(again->y, placed->y);
+    EXPECT_EQ(at(0, 0), 1);
+    EXPECT_EQ(at(3, 2), 6);
+
+    const AtlasGlyph* solid = atlas.SolidBlock();
+    ASSERT_NE(solid, nullptr);
+    const std::uint8_t* solidPage = atlas.Pixels(solid->page);
+    for (int dy = -1; dy <= 2; ++dy)
+        for (int dx = -1; dx <= 2; ++dx) EXPECT_EQ(solidPage[(solid->y + dy) * atlas.PageSize() + solid->x + dx], 255);
+
+    // Low memory: the texels go, the place stays, so the picture samples as before.
+    atlas.Release();
+    EXPECT_EQ(atlas.FindPicture(7, 2), nullptr) << "released with the glyphs";
+    const AtlasGlyph* back = atlas.Picture(7, 2, 3, 2, second);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->x, placed->x);
+    EXPECT_EQ(back->y, placed->y);
+    EXPECT_EQ(atlas.Pixels(back->page)[back->y * atlas.PageSize() + back->x], 1);
+}
+
+// Pictures keep to the bottom quarter of the first page, and glyphs above them.
+TEST(GlyphAtlasPictures, PicturesKeepToTheirQuarterAndGlyphsAboveIt) {
+    FontLibrary& fonts = SharedFonts();
+    GlyphAtlas atlas(fonts, 512);
+    const int big = GlyphAtlas::MAX_PICTURE_SIZE + 1;
+    const std::vector<std::uint8_t> pixels(static_cast<size_t>(big) * big, 255);
+    EXPECT_EQ(atlas.Picture(1, 1, big, 1, pixels.data()), nullptr);
+    EXPECT_EQ(atlas.Picture(1, 1, 1, big, pixels.data()), nullptr);
+    int kept = 0, lowest = atlas.PageSize();
+    for (std::uint64_t key = 10; key < 200; ++key)
+        if (const AtlasGlyph* p = atlas.Picture(key, 1, 40, 40, pixels.data())) {
+            ++kept;
+            EXPECT_GE(p->y - 1, atlas.PageSize() * 3 / 4);
+            lowest = std::min(lowest, p->y - 1);
+        }
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 190) << "the rest stays out";
+    if (!fonts.HasFonts()) return;
+    for (char32_t c = U'A'; c <= U'Z'; ++c) {
+        const AtlasGlyph* g = atlas.Glyph(fonts.FaceFor(c), fonts.Resolve(c).glyphIndex, 60);
+        if (g->page == 0) {
+            EXPECT_LE(g->y + g->height, lowest) << static_cast<char>(c);
+        }
+    }
+}
+
+}  // namespace

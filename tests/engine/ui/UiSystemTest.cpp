@@ -259,3 +259,56 @@ TEST_F(UiSystemTest, AFrameLikeTheLastAllocatesNothing) {
     EXPECT_EQ(testsupport::AllocationCount(), before);
     EXPECT_FALSE(ui.drawList().empty());
 }
+
+namespace {
+
+std::shared_ptr<Sprite> Picture(const char* name, Color color, TextureWrapMode wrap) {
+    auto texture = std::make_shared<Texture2D>(4, 2, name);
+    texture->SetWrapMode(wrap);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, {color.r, color.g, color.b, (x + 4 * y) / 8.0f});
+    return Sprite::FromTexture(texture);
+}
+
+}  // namespace
+
+// Solid quads and white, clamped pictures draw from the glyph pages once the UI has an atlas,
+// so that they share the text's batch; the atlas holds the picture's alpha where their uv
+// point. Coloured, repeating and cut-out pictures keep their own textures.
+TEST_F(UiSystemTest, SolidQuadsAndWhitePicturesShareTheTextsBatch) {
+    if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
+    Text* text = MakeRect("Label", canvas->gameObject(), {300, 300}, {400, 100})->gameObject()->AddComponent<Text>();
+    text->SetText("Hi");
+    text->SetFontSize(40);
+    MakeImage({100, 100}, {20, 20});  // solid
+    const auto white = Picture("White", Color::White(), TextureWrapMode::Clamp);
+    MakeImage({200, 100}, {40, 20})->SetSprite(white);
+    const auto coloured = Picture("Red", Color(1, 0, 0, 1), TextureWrapMode::Clamp);
+    const auto repeating = Picture("Tiles", Color::White(), TextureWrapMode::Repeat);
+    const auto cut = std::make_shared<Sprite>(white->texture(), SpriteRect{0, 0, 2, 2});
+    for (const auto& own : {coloured, repeating, cut}) MakeImage({300, 100}, {20, 20})->SetSprite(own);
+    runtime.Frame(0.02);  // the first text starts the fonts and the atlas
+    ui.Build();
+
+    const auto& batches = ui.drawList().batches();
+    ASSERT_EQ(batches.size(), 4u);
+    EXPECT_EQ(batches[0].texture.kind, UiTextureKind::GlyphPage);
+    EXPECT_EQ(batches[0].indexCount, 6u * 4u) << "two glyphs, the solid quad and the white picture";
+    EXPECT_EQ(batches[1].texture, UiTexture::Of(coloured.get()));
+    EXPECT_EQ(batches[2].texture, UiTexture::Of(repeating.get()));
+    EXPECT_EQ(batches[3].texture, UiTexture::Of(cut.get()));
+
+    const GlyphAtlas& atlas = *ui.glyphAtlas();
+    const std::uint8_t* page = atlas.Pixels(batches[0].texture.glyphPage);
+    auto alphaAt = [&](glm::vec2 uv) {
+        const int x = static_cast<int>(uv.x * atlas.PageSize()), y = static_cast<int>(uv.y * atlas.PageSize());
+        return page[y * atlas.PageSize() + x];
+    };
+    const auto& v = ui.drawList().vertices();
+    const size_t solid = 8, picture = 12;  // after the two glyph quads
+    EXPECT_EQ(alphaAt(v[solid].uv), 255);
+    // Upper left (uv 0, 0) is the texture's top row, first texel; lower right its bottom row, last.
+    EXPECT_EQ(alphaAt(v[picture + 1].uv), white->texture()->pixelData()[(4 * 1 + 0) * 4 + 3]);
+    const glm::vec2 lowerRight = v[picture + 3].uv - glm::vec2(0.5f / atlas.PageSize());
+    EXPECT_EQ(alphaAt(lowerRight), white->texture()->pixelData()[(4 * 0 + 3) * 4 + 3]);
+}
