@@ -36,19 +36,22 @@ using namespace engine;
 
 namespace {
 
-// The shadow a little down and to the right, the text over it; the shadow's rect carries both.
-constexpr glm::vec2 SHADOW_SHIFT{5.0f, -7.0f};
-
+// In a rectangle of its own: a soft shadow a little down and to the right, the text over it.
+// Both are drawn scaled, so their pops lay nothing out again.
 game::ImpactPopups::Label BuildLabel(const std::string& name, Transform* parent, glm::vec2 size, float fontSize,
                                      const Color& color) {
+    constexpr glm::vec2 SHADOW_SHIFT{5.0f, -7.0f};
     game::ImpactPopups::Label label;
     RectTransform* rect = UiKit::Centered(name, parent, {0.0f, 0.0f}, size);
     label.rect = rect;
-    label.shadow = UiKit::AddText(rect->gameObject(), "", GameWidgets::Bold(fontSize, Color::Clear()));
+    label.shadow = UiKit::Label(name + "Shadow", rect->transform(), SHADOW_SHIFT, size, "",
+                                GameWidgets::Bold(fontSize, Color::Clear()));
     label.text =
-        UiKit::Label(name + "Text", rect->transform(), -SHADOW_SHIFT, size, "", GameWidgets::Bold(fontSize, color));
-    label.shadow->SetRaycastTarget(false);
-    label.text->SetRaycastTarget(false);
+        UiKit::Label(name + "Text", rect->transform(), {0.0f, 0.0f}, size, "", GameWidgets::Bold(fontSize, color));
+    for (Text* t : {label.shadow.Get(), label.text.Get()}) {
+        t->SetRaycastTarget(false);
+        t->SetDrawnScaled(true);
+    }
     return label;
 }
 
@@ -161,7 +164,7 @@ WorldEffects::Built WorldEffects::Build(Transform* camera, game::PlayerControlle
 
     auto* popups = canvasObject->AddComponent<game::ImpactPopups>();
     for (int i = 0; i < POPUP_LABELS; ++i)
-        popups->labels.push_back(BuildLabel("Popup" + std::to_string(i), canvasObject->transform(), {420.0f, 150.0f},
+        popups->labels.push_back(BuildLabel("Popup" + std::to_string(i), canvasObject->transform(), {540.0f, 190.0f},
                                             POPUP_FONT_SIZE, Color::White()));
     popups->canvas = canvasObject->GetComponent<Canvas>();
     popups->camera = camera->gameObject()->GetComponent<Camera>();

@@ -58,6 +58,12 @@ public:
     // `wrapLines`), then cut with an ellipsis (when `cut`).
     void SetFitting(float size, float minSize, bool wrapLines, bool cut);
 
+    // A text whose own scale is animated (a pop): laid out once for its rectangle as at scale 1
+    // and drawn scaled about its pivot, instead of laid out again, with glyphs of a new size,
+    // at every step of the animation. Its glyphs are those of scale 1: it suits scales near 1.
+    bool drawnScaled() const { return scaledDraw; }
+    void SetDrawnScaled(bool value) { scaledDraw = value; }
+
     void Populate(const RectPlacement& placement, UiBuildContext& context) override;
     bool NeedsTextLayout() const override { return true; }
 
@@ -78,6 +84,7 @@ private:
     float spacing = 1.0f;
     bool bestFit = false;
     bool cutWithEllipsis = false;
+    bool scaledDraw = false;
     std::string shown;
     float bestFitMin = 10.0f;
     float bestFitMax = 40.0f;

@@ -28,8 +28,10 @@ const Color ONE_HOLD_LIGHT{1.0f, 0.92f, 0.6f, 1.0f};
 const Color STREAK_COOL{1.0f, 0.95f, 0.6f, 1.0f};
 const Color STREAK_WARM{1.0f, 0.62f, 0.18f, 1.0f};
 const Color STREAK_HOT{1.0f, 0.32f, 0.5f, 1.0f};
-constexpr float STREAK_BASE_SCALE = 1.1f;
-constexpr float STREAK_SCALE_GROWTH = 0.5f;
+// Labels are laid out big and mostly drawn smaller, which keeps them sharp.
+constexpr float PLUS_ONE_SCALE = 0.7f;
+constexpr float STREAK_BASE_SCALE = 0.86f;
+constexpr float STREAK_SCALE_GROWTH = 0.4f;
 constexpr float STREAK_PUNCH = 0.16f;
 constexpr float MILESTONE_PUNCH = 0.6f;
 
@@ -126,7 +128,7 @@ void ImpactEffects::PopFor(int streak, float strength) {
         // Out to one side, then the other, then between: they fan out instead of stacking.
         static constexpr float FAN[] = {0.0f, 1.0f, -0.6f, 0.5f};
         const glm::vec2 offset = PLUS_ONE_OFFSET + glm::vec2(FAN[streak % 4] * PLUS_ONE_SPREAD, 0.0f);
-        labels->Pop(Count('+', 1, buffer), offset, 0.9f, Color::White());
+        labels->Pop(Count('+', 1, buffer), offset, PLUS_ONE_SCALE, Color::White());
         return;
     }
     const Color color = StreakColor(strength);

@@ -37,7 +37,11 @@ float EaseOutCubic(float t) {
     return 1.0f - u * u * u;
 }
 
-float Quantized(float scale) { return std::round(scale * ImpactPopups::SCALE_STEPS) / ImpactPopups::SCALE_STEPS; }
+void ScaleLabel(const ImpactPopups::Label& label, float scale) {
+    const glm::vec3 s(scale, scale, 1.0f);
+    if (Text* t = label.text.Get()) t->transform()->SetLocalScale(s);
+    if (Text* t = label.shadow.Get()) t->transform()->SetLocalScale(s);
+}
 
 Color Faded(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
@@ -179,8 +183,7 @@ void ImpactPopups::Show(size_t index) {
     const float units = UnitsToPixels();
     const glm::vec2 base = s.held ? AnchorScreen() : s.from;
     rect->SetPivotScreenPosition(base + (s.offset + glm::vec2(0.0f, RISE * EaseOutCubic(flight))) * units);
-    const float q = Quantized(size);
-    rect->transform()->SetLocalScale(glm::vec3(q, q, 1.0f));
+    ScaleLabel(label, size);
     PaintLabel(label, s.color, shadowColor, 1.0f - late * late);
 }
 
@@ -202,11 +205,8 @@ void ImpactPopups::ShowCheer() {
     }
     PaintLabel(cheer, text ? Color(text->color().r, text->color().g, text->color().b, 1.0f) : Color::White(),
                shadowColor, alpha);
-    if (RectTransform* rect = cheer.rect.Get()) {
-        const float q = Quantized(size);
-        rect->transform()->SetLocalScale(glm::vec3(q, q, 1.0f));
-        rect->SetAnchoredPosition(glm::vec2(rect->anchoredPosition().x, rise));
-    }
+    ScaleLabel(cheer, size);
+    if (RectTransform* rect = cheer.rect.Get()) rect->SetAnchoredPosition(glm::vec2(rect->anchoredPosition().x, rise));
     if (glow) {
         Color c = glow->color();
         c.a = cheerAge >= 0.0f ? alpha * (0.55f + 0.25f * std::sin(cheerAge * 9.0f)) : 0.0f;

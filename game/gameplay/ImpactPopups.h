@@ -32,11 +32,9 @@ public:
     // Canvas units a pop-up rises over its flight.
     static constexpr float RISE = 120.0f;
     static constexpr float CHEER_SEC = 1.4f;
-    // Sizes move in steps of 1/20: each step is one more size of the few glyphs the pop-ups use,
-    // rasterised once, instead of a new one every frame.
-    static constexpr float SCALE_STEPS = 20.0f;
 
-    // One label of the pool: its text over a soft shadow, in a rectangle of the canvas.
+    // One label of the pool: its text over a soft shadow (both drawn scaled, Text::SetDrawnScaled,
+    // so a pop lays nothing out again), in a rectangle of the canvas that places them.
     struct Label {
         engine::Ref<engine::RectTransform> rect;
         engine::Ref<engine::Text> text;
@@ -71,8 +69,6 @@ public:
     bool cheering() const { return cheerAge >= 0.0f; }
     int slotCount() const { return static_cast<int>(slots.size()); }
 
-    // A label's rect is its shadow's, the text a child just above it: moving and scaling the rect
-    // moves both.
     std::vector<Label> labels;
     Label cheer;
     engine::Ref<engine::Image> cheerGlow;

@@ -236,6 +236,38 @@ TEST_F(UiSystemTest, ATextDrawsGlyphQuadsInsideItsRectAndLaysOutOnlyOnChange) {
     EXPECT_EQ(text->layoutCount(), 3);
 }
 
+TEST_F(UiSystemTest, ATextDrawnScaledKeepsItsLayoutAndScalesItsGlyphsAboutThePivot) {
+    if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
+    Screen::SetSize(540, 960);
+    RectTransform* rt = MakeRect("Pop", canvas->gameObject(), {540, 960}, {400, 160});
+    Text* text = rt->gameObject()->AddComponent<Text>();
+    text->SetText("x12");
+    text->SetFontSize(80);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetDrawnScaled(true);
+    ui.Build();
+    const Rect still = Bounds();
+    const int pixelSize = text->lastLayout().pixelSize;
+
+    for (float scale : {0.4f, 1.37f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        rt->transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
+        ui.Build();
+        EXPECT_EQ(text->layoutCount(), 1) << "no new layout, no glyphs of a new size";
+        EXPECT_EQ(text->lastLayout().pixelSize, pixelSize);
+        const Rect ink = Bounds();
+        EXPECT_NEAR(ink.width, still.width * scale, 1e-3f);
+        EXPECT_NEAR(ink.height, still.height * scale, 1e-3f);
+        EXPECT_NEAR(ink.center().x, 270.0f + (still.center().x - 270.0f) * scale, 1e-3f) << "about the pivot";
+        EXPECT_NEAR(ink.center().y, 480.0f + (still.center().y - 480.0f) * scale, 1e-3f);
+    }
+    // A plain text lays out again at the new size.
+    text->SetDrawnScaled(false);
+    ui.Build();
+    EXPECT_EQ(text->layoutCount(), 2);
+    EXPECT_GT(text->lastLayout().pixelSize, pixelSize);
+}
+
 TEST_F(UiSystemTest, AFrameLikeTheLastAllocatesNothing) {
     for (int i = 0; i < 20; ++i) {
         Image* image = MakeImage({20.0f + i * 40.0f, 100}, {30, 30});
