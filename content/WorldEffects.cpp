@@ -36,22 +36,18 @@ using namespace engine;
 
 namespace {
 
-// In a rectangle of its own: a soft shadow a little down and to the right, the text over it.
-// Both are drawn scaled, so their pops lay nothing out again.
+// A label in a rectangle of its own, with a soft shadow a little down and to the right; drawn
+// scaled, so its pops lay nothing out again.
 game::ImpactPopups::Label BuildLabel(const std::string& name, Transform* parent, glm::vec2 size, float fontSize,
                                      const Color& color) {
-    constexpr glm::vec2 SHADOW_SHIFT{5.0f, -7.0f};
     game::ImpactPopups::Label label;
     RectTransform* rect = UiKit::Centered(name, parent, {0.0f, 0.0f}, size);
     label.rect = rect;
-    label.shadow = UiKit::Label(name + "Shadow", rect->transform(), SHADOW_SHIFT, size, "",
-                                GameWidgets::Bold(fontSize, Color::Clear()));
     label.text =
         UiKit::Label(name + "Text", rect->transform(), {0.0f, 0.0f}, size, "", GameWidgets::Bold(fontSize, color));
-    for (Text* t : {label.shadow.Get(), label.text.Get()}) {
-        t->SetRaycastTarget(false);
-        t->SetDrawnScaled(true);
-    }
+    label.text->SetRaycastTarget(false);
+    label.text->SetDrawnScaled(true);
+    label.text->SetShadow(Color(0.05f, 0.04f, 0.12f, 0.45f), {5.0f, -7.0f});
     return label;
 }
 
@@ -179,7 +175,6 @@ WorldEffects::Built WorldEffects::Build(Transform* camera, game::PlayerControlle
                                   UiArt::Glow(), {.color = Color(1.0f, 0.82f, 0.35f, 0.0f)});
     popups->cheerGlow = glow;
     popups->cheer = BuildLabel("CheerLabel", cheer, {1000.0f, 240.0f}, CHEER_FONT_SIZE, GameWidgets::GOLD);
-    TableText::Localize(popups->cheer.shadow.Get(), CHEER_KEY);
     TableText::Localize(popups->cheer.text.Get(), CHEER_KEY);
     built.popups = popups;
 

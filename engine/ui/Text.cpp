@@ -113,14 +113,22 @@ void Text::Populate(const RectPlacement& placement, UiBuildContext& context) {
     const float left = std::round(area.x);
     const float top = std::round(area.y + area.height);
     const glm::vec2 pivot = placement.origin;
-    for (const GlyphQuad& q : quads) {
-        glm::vec2 low{left + q.x0, top - q.y1}, high{left + q.x1, top - q.y0};
-        if (drawScale != 1.0f) {
-            low = pivot + (low - pivot) * drawScale;
-            high = pivot + (high - pivot) * drawScale;
+    const auto addGlyphs = [&](glm::vec2 shift, const Color& tint) {
+        for (const GlyphQuad& q : quads) {
+            glm::vec2 low{left + q.x0 + shift.x, top - q.y1 + shift.y},
+                high{left + q.x1 + shift.x, top - q.y0 + shift.y};
+            if (drawScale != 1.0f) {
+                low = pivot + (low - pivot) * drawScale;
+                high = pivot + (high - pivot) * drawScale;
+            }
+            context.list.AddQuad(low, high, {q.u0, q.v0}, {q.u1, q.v1}, tint, UiTexture::Glyphs(q.page));
         }
-        context.list.AddQuad(low, high, {q.u0, q.v0}, {q.u1, q.v1}, color, UiTexture::Glyphs(q.page));
-    }
+    };
+    // The shadow first, under the text, from the same glyphs: its alpha goes with the text's.
+    if (shadowColor.a > 0.0f)
+        addGlyphs(glm::vec2(std::round(shadowShift.x * pixelScale), std::round(shadowShift.y * pixelScale)),
+                  Color(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * color.a));
+    addGlyphs(glm::vec2(0.0f), color);
 }
 
 }  // namespace engine

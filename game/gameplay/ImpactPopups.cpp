@@ -37,29 +37,25 @@ float EaseOutCubic(float t) {
     return 1.0f - u * u * u;
 }
 
-void ScaleLabel(const ImpactPopups::Label& label, float scale) {
-    const glm::vec3 s(scale, scale, 1.0f);
-    if (Text* t = label.text.Get()) t->transform()->SetLocalScale(s);
-    if (Text* t = label.shadow.Get()) t->transform()->SetLocalScale(s);
-}
-
 Color Faded(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 void SetLabel(const ImpactPopups::Label& label, std::string_view text) {
     if (Text* t = label.text.Get()) t->SetText(text);
-    if (Text* s = label.shadow.Get()) s->SetText(text);
 }
 
-void PaintLabel(const ImpactPopups::Label& label, const Color& color, const Color& shadow, float alpha) {
+void PaintLabel(const ImpactPopups::Label& label, const Color& color, float alpha) {
     if (Text* t = label.text.Get()) t->SetColor(Faded(color, alpha));
-    if (Text* s = label.shadow.Get()) s->SetColor(Faded(shadow, alpha));
+}
+
+void ScaleLabel(const ImpactPopups::Label& label, float scale) {
+    if (Text* t = label.text.Get()) t->transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
 }  // namespace
 
 void ImpactPopups::Awake() {
     slots.assign(labels.size(), Slot{});
-    for (const Label& label : labels) PaintLabel(label, Color::Clear(), Color::Clear(), 0.0f);
+    for (const Label& label : labels) PaintLabel(label, Color::Clear(), 0.0f);
     cheerAge = -1.0f;
     ShowCheer();
 }
@@ -137,7 +133,7 @@ void ImpactPopups::Cheer() {
 void ImpactPopups::Clear() {
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i] = Slot{};
-        PaintLabel(labels[i], Color::Clear(), Color::Clear(), 0.0f);
+        PaintLabel(labels[i], Color::Clear(), 0.0f);
     }
     cheerAge = -1.0f;
     ShowCheer();
@@ -153,7 +149,7 @@ void ImpactPopups::Advance(float deltaSec) {
         if (s.popAge >= POP_SEC) s.appearing = false;
         if (!s.held && s.age >= FLIGHT_SEC) {
             s = Slot{};
-            PaintLabel(labels[i], Color::Clear(), Color::Clear(), 0.0f);
+            PaintLabel(labels[i], Color::Clear(), 0.0f);
             continue;
         }
         Show(i);
@@ -184,7 +180,7 @@ void ImpactPopups::Show(size_t index) {
     const glm::vec2 base = s.held ? AnchorScreen() : s.from;
     rect->SetPivotScreenPosition(base + (s.offset + glm::vec2(0.0f, RISE * EaseOutCubic(flight))) * units);
     ScaleLabel(label, size);
-    PaintLabel(label, s.color, shadowColor, 1.0f - late * late);
+    PaintLabel(label, s.color, 1.0f - late * late);
 }
 
 void ImpactPopups::ShowCheer() {
@@ -203,8 +199,7 @@ void ImpactPopups::ShowCheer() {
             glow->transform()->SetLocalScale(glm::vec3(g, g, 1.0f));
         }
     }
-    PaintLabel(cheer, text ? Color(text->color().r, text->color().g, text->color().b, 1.0f) : Color::White(),
-               shadowColor, alpha);
+    PaintLabel(cheer, text ? Color(text->color().r, text->color().g, text->color().b, 1.0f) : Color::White(), alpha);
     ScaleLabel(cheer, size);
     if (RectTransform* rect = cheer.rect.Get()) rect->SetAnchoredPosition(glm::vec2(rect->anchoredPosition().x, rise));
     if (glow) {

@@ -33,12 +33,11 @@ public:
     static constexpr float RISE = 120.0f;
     static constexpr float CHEER_SEC = 1.4f;
 
-    // One label of the pool: its text over a soft shadow (both drawn scaled, Text::SetDrawnScaled,
-    // so a pop lays nothing out again), in a rectangle of the canvas that places them.
+    // One label of the pool: a text (drawn scaled, Text::SetDrawnScaled, so a pop lays nothing
+    // out again, and with its shadow) in a rectangle of the canvas that places it.
     struct Label {
         engine::Ref<engine::RectTransform> rect;
         engine::Ref<engine::Text> text;
-        engine::Ref<engine::Text> shadow;
     };
 
     ImpactPopups() = default;
@@ -76,7 +75,6 @@ public:
     engine::Ref<engine::Camera> camera;
     // What the pop-ups spring from: the ball.
     engine::Ref<engine::Transform> anchor;
-    engine::Color shadowColor{0.05f, 0.04f, 0.12f, 0.45f};
 
 private:
     struct Slot {

@@ -268,6 +268,29 @@ TEST_F(UiSystemTest, ATextDrawnScaledKeepsItsLayoutAndScalesItsGlyphsAboutThePiv
     EXPECT_GT(text->lastLayout().pixelSize, pixelSize);
 }
 
+TEST_F(UiSystemTest, ATextShadowIsItsOwnGlyphsShiftedUnderItWithTheTextsAlpha) {
+    if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
+    Screen::SetSize(540, 960);
+    Text* text = MakeRect("Label", canvas->gameObject(), {540, 960}, {400, 160})->gameObject()->AddComponent<Text>();
+    text->SetText("+1");
+    text->SetFontSize(80);
+    text->SetColor({1, 1, 1, 0.5f});
+    ui.Build();
+    const size_t glyphs = ui.drawList().vertices().size();
+    ASSERT_GT(glyphs, 0u);
+
+    text->SetShadow({0, 0, 0, 0.6f}, {10.0f, -20.0f});  // canvas units: 5 and -10 pixels here
+    ui.Build();
+    const auto& v = ui.drawList().vertices();
+    ASSERT_EQ(v.size(), 2 * glyphs) << "the shadow draws first, from the same glyphs";
+    EXPECT_EQ(text->layoutCount(), 1) << "a shadow is no new layout";
+    for (size_t i = 0; i < glyphs; ++i) {
+        EXPECT_EQ(v[i].position, v[glyphs + i].position + glm::vec2(5.0f, -10.0f));
+        EXPECT_EQ(v[i].uv, v[glyphs + i].uv);
+        EXPECT_FLOAT_EQ(v[i].color.a, 0.3f) << "the shadow fades with the text";
+    }
+}
+
 TEST_F(UiSystemTest, AFrameLikeTheLastAllocatesNothing) {
     for (int i = 0; i < 20; ++i) {
         Image* image = MakeImage({20.0f + i * 40.0f, 100}, {30, 30});

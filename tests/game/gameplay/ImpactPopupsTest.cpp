@@ -23,10 +23,8 @@ protected:
         popups = root->AddComponent<ImpactPopups>();
         for (int i = 0; i < 4; ++i) {
             GameObject* label = GameObject::Create("Popup" + std::to_string(i), root->transform());
-            GameObject* shadow = GameObject::Create("Shadow", label->transform());
             GameObject* text = GameObject::Create("Text", label->transform());
-            popups->labels.push_back(
-                {RectTransform::Of(label), text->AddComponent<Text>(), shadow->AddComponent<Text>()});
+            popups->labels.push_back({RectTransform::Of(label), text->AddComponent<Text>()});
         }
     }
     std::string TextIn(int slot) const { return popups->labels[static_cast<size_t>(slot)].text->text(); }
