@@ -3,9 +3,11 @@
 #include "content/ShopContent.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKit.h"
 #include "game/gameplay/PlayerController.h"
+#include "game/shop/CoinCounterPulse.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/UIController.h"
 
@@ -47,6 +49,12 @@ GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
     ui->coinTemplate = CreateCoinTemplate(root);
     // Last, so that flying coins pass over the HUD and every panel.
     ui->coinFlightLayer = UiKit::Stretched("CoinFlights", root)->transform();
+    // Over the flights, the counter's coin lights up as they land, whatever panel dims it.
+    if (game::CoinCounterPulse* pulse = ui->coinCounterPulse.Get()) {
+        RectTransform* flash = UiKit::Pinned("CoinCounterFlash", root, {0.0f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                             RectTransform::Of(pulse->gameObject())->sizeDelta());
+        pulse->flash = UiKit::AddImage(flash->gameObject(), CoinSprite(), {.color = Color(1.0f, 1.0f, 1.0f, 0.0f)});
+    }
     return out;
 }
 

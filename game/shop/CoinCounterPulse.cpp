@@ -4,6 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/persistence/PrefsKeys.h"
 #include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
@@ -17,7 +19,7 @@ void CoinCounterPulse::Land() {
     const double now = Time::unscaledTime();
     poppedAt = now;
     popping = true;
-    ShowScale(1.0f);
+    Show(1.0f, 1.0f);
     if (tickedAt >= 0.0 && now - tickedAt < TICK_GAP_SEC) return;
     tickedAt = now;
     ++tickCount;
@@ -25,21 +27,37 @@ void CoinCounterPulse::Land() {
         AudioController::PlaySound(tick, AudioType::Sound, 1.0f, 1.0f);
 }
 
+void CoinCounterPulse::OnDisable() {
+    popping = false;
+    Show(1.0f, 0.0f);
+}
+
 void CoinCounterPulse::Update() {
     if (!popping) return;
     const float t = static_cast<float>(Time::unscaledTime() - poppedAt) / PULSE_SEC;
     if (t >= 1.0f) {
         popping = false;
-        ShowScale(1.0f);
+        Show(1.0f, 0.0f);
         return;
     }
     // Up fast and back down: half a sine, its peak early.
     constexpr float PI = 3.14159265f;
-    ShowScale(1.0f + PULSE_GROWTH * std::sin(PI * std::sqrt(t)));
+    Show(1.0f + PULSE_GROWTH * std::sin(PI * std::sqrt(t)), 1.0f - t * t);
 }
 
-void CoinCounterPulse::ShowScale(float scale) {
-    if (Transform* t = icon.Get()) t->SetLocalScale(glm::vec3(scale, scale, 1.0f));
+void CoinCounterPulse::Show(float scale, float flashAlpha) {
+    Transform* t = icon.Get();
+    if (t) t->SetLocalScale(glm::vec3(scale, scale, 1.0f));
+    Image* f = flash.Get();
+    if (!f) return;
+    Color c = f->color();
+    c.a = flashAlpha;
+    f->SetColor(c);
+    f->transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
+    // Over the icon wherever the counter is laid out.
+    if (t && flashAlpha > 0.0f)
+        if (RectTransform* rect = f->GetComponent<RectTransform>())
+            rect->SetPivotScreenPosition(RectTransform::PlacementOf(t->gameObject()).OnScreen().center());
 }
 
 }  // namespace game

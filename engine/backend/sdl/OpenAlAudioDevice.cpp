@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,14 +24,30 @@ namespace {
 
 constexpr int OUTPUT_CHANNELS = 2;
 constexpr Uint16 OUTPUT_BUFFER_FRAMES = 1024;
+// A streamed clip keeps this many pieces of this many frames queued: at 44.1 kHz about 1.1 s,
+// more than a slow frame or a scene load takes, each piece decoded on the frame that frees one.
+constexpr int STREAM_BUFFERS = 6;
+constexpr long STREAM_PIECE_FRAMES = 8192;
 
 }  // namespace
 
 struct OpenAlAudioDevice::Mixer {
+    // A clip decoded as it plays: its pieces take turns in the source's queue.
+    struct Stream {
+        std::unique_ptr<VorbisStream> decoder;
+        std::string clipName;
+        std::array<ALuint, STREAM_BUFFERS> buffers{};
+        std::vector<std::int16_t> piece;
+        ALenum format = AL_FORMAT_MONO16;
+        bool loop = false;
+        bool ended = false;
+    };
     struct Voice {
         ALuint source = 0;
         std::uint64_t clipSerial = 0;  // whose buffer is attached; 0: none
         ALuint ownBuffer = 0;          // for a clip no shared_ptr owns, so the cache cannot track it
+        std::unique_ptr<Stream> stream;
+        int streamRate = 0;
     };
     struct CachedBuffer {
         std::weak_ptr<const AudioClip> owner;
@@ -201,6 +219,80 @@ struct OpenAlAudioDevice::Mixer {
         voice.clipSerial = 0;
         if (voice.ownBuffer != 0) alDeleteBuffers(1, &voice.ownBuffer);
         voice.ownBuffer = 0;
+        if (voice.stream) alDeleteBuffers(STREAM_BUFFERS, voice.stream->buffers.data());
+        voice.stream.reset();
+    }
+
+    // Decodes the stream's next piece into buffer, from the start again past the end of a
+    // looping clip, so the loop runs on without a gap. False once there is nothing to queue.
+    bool FillPiece(Stream& stream, ALuint buffer, int sampleRate) {
+        if (stream.ended) return false;
+        const int channels = stream.decoder->Channels();
+        long frames = 0;
+        while (frames < STREAM_PIECE_FRAMES) {
+            const long got =
+                stream.decoder->Read(stream.piece.data() + frames * channels, STREAM_PIECE_FRAMES - frames);
+            if (got < 0) {
+                Log::Error("Audio: " + stream.clipName + ": damaged Vorbis data; the sound stops");
+                stream.ended = true;
+                break;
+            }
+            if (got > 0) {
+                frames += got;
+                continue;
+            }
+            if (!stream.loop || !stream.decoder->Rewind()) {
+                stream.ended = true;
+                break;
+            }
+        }
+        if (frames == 0) return false;
+        alBufferData(buffer, stream.format, stream.piece.data(),
+                     static_cast<ALsizei>(frames * channels * static_cast<long>(sizeof(std::int16_t))), sampleRate);
+        return true;
+    }
+
+    // Starts a streamed clip on the voice: its first pieces queued, the rest decoded as they play.
+    void PlayStream(Voice& voice, const AudioClip& clip, bool loop) {
+        std::string problem;
+        auto decoder = VorbisStream::Open(clip.Encoded(), problem);
+        if (!decoder) {
+            Log::Error("Audio: " + clip.Name() + ": " + problem + "; the sound stays silent");
+            return;
+        }
+        auto stream = std::make_unique<Stream>();
+        stream->format = decoder->Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        stream->piece.resize(static_cast<size_t>(STREAM_PIECE_FRAMES * decoder->Channels()));
+        stream->decoder = std::move(decoder);
+        stream->clipName = clip.Name();
+        stream->loop = loop;
+        alGetError();
+        alGenBuffers(STREAM_BUFFERS, stream->buffers.data());
+        if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
+            Log::Error("Audio: cannot stream clip " + clip.Name() + " (error " + std::to_string(error) + ")");
+            return;
+        }
+        for (ALuint buffer : stream->buffers)
+            if (FillPiece(*stream, buffer, clip.SampleRate())) alSourceQueueBuffers(voice.source, 1, &buffer);
+        voice.stream = std::move(stream);
+        voice.streamRate = clip.SampleRate();
+    }
+
+    // Once a frame: each piece the source has played is decoded again and queued behind the others.
+    void FeedStream(Voice& voice, bool shouldPlay) {
+        Stream& stream = *voice.stream;
+        ALint played = 0;
+        alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &played);
+        for (; played > 0; --played) {
+            ALuint buffer = 0;
+            alSourceUnqueueBuffers(voice.source, 1, &buffer);
+            if (FillPiece(stream, buffer, voice.streamRate)) alSourceQueueBuffers(voice.source, 1, &buffer);
+        }
+        // Starved by a long frame: the queue ran dry and the source stopped; start it again.
+        ALint state = AL_STOPPED, queued = 0;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+        if (shouldPlay && state == AL_STOPPED && queued > 0) alSourcePlay(voice.source);
     }
 
     ALuint MakeBuffer(const AudioClip& clip) {
@@ -218,10 +310,12 @@ struct OpenAlAudioDevice::Mixer {
         return buffer;
     }
 
-    void Apply(ALuint source, const VoiceSettings& settings) {
-        alSourcef(source, AL_GAIN, settings.volume);
-        alSourcef(source, AL_PITCH, settings.pitch);
-        alSourcei(source, AL_LOOPING, settings.loop ? AL_TRUE : AL_FALSE);
+    void Apply(Voice& voice, const VoiceSettings& settings) {
+        alSourcef(voice.source, AL_GAIN, settings.volume);
+        alSourcef(voice.source, AL_PITCH, settings.pitch);
+        // A stream loops by decoding from its start again; its source plays its queue once.
+        if (voice.stream) voice.stream->loop = settings.loop;
+        alSourcei(voice.source, AL_LOOPING, settings.loop && !voice.stream ? AL_TRUE : AL_FALSE);
     }
 };
 
@@ -376,6 +470,9 @@ void OpenAlAudioDevice::MixerPlay(int id, const AudioClip& clip, const VoiceSett
     if (auto waiting = mixer->waitingVoices.find(id); waiting != mixer->waitingVoices.end()) {
         // Held until the mixer starts; a clip nobody shares is copied, as the voice would own its data.
         std::shared_ptr<const AudioClip> held = clip.weak_from_this().lock();
+        if (!held && clip.Encoded())
+            held = std::make_shared<AudioClip>(clip.Name(), clip.SampleRate(), clip.Channels(), clip.Frames(),
+                                               clip.Encoded());
         if (!held) held = std::make_shared<AudioClip>(clip.Name(), clip.SampleRate(), clip.Channels(), clip.Samples());
         waiting->second = std::move(held);
         return;
@@ -384,6 +481,14 @@ void OpenAlAudioDevice::MixerPlay(int id, const AudioClip& clip, const VoiceSett
     if (it == mixer->voices.end() || !mixer->MakeCurrent()) return;
     Mixer::Voice& voice = it->second;
     mixer->Detach(voice);
+    if (clip.Encoded()) {
+        mixer->PlayStream(voice, clip, settings.loop);
+        if (!voice.stream) return;
+        voice.clipSerial = clip.Serial();
+        mixer->Apply(voice, settings);
+        alSourcePlay(voice.source);
+        return;
+    }
 
     ALuint buffer = 0;
     std::weak_ptr<const AudioClip> owner = clip.weak_from_this();
@@ -398,7 +503,7 @@ void OpenAlAudioDevice::MixerPlay(int id, const AudioClip& clip, const VoiceSett
 
     alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
     voice.clipSerial = clip.Serial();
-    mixer->Apply(voice.source, settings);
+    mixer->Apply(voice, settings);
     alSourcePlay(voice.source);
 }
 
@@ -415,12 +520,17 @@ void OpenAlAudioDevice::MixerResume(int id) {
 
 void OpenAlAudioDevice::MixerStop(int id) {
     auto it = mixer->voices.find(id);
-    if (it != mixer->voices.end() && mixer->MakeCurrent()) alSourceStop(it->second.source);
+    if (it == mixer->voices.end() || !mixer->MakeCurrent()) return;
+    // A stopped voice only starts again with Play, which opens its stream anew.
+    if (it->second.stream)
+        mixer->Detach(it->second);
+    else
+        alSourceStop(it->second.source);
 }
 
 void OpenAlAudioDevice::MixerSettings(int id, const VoiceSettings& settings) {
     auto it = mixer->voices.find(id);
-    if (it != mixer->voices.end() && mixer->MakeCurrent()) mixer->Apply(it->second.source, settings);
+    if (it != mixer->voices.end() && mixer->MakeCurrent()) mixer->Apply(it->second, settings);
 }
 
 void OpenAlAudioDevice::MixerPauseAll(bool paused) {
@@ -441,6 +551,8 @@ void OpenAlAudioDevice::MixerUpdate() {
     }
 
     if (!mixer->MakeCurrent()) return;
+    for (auto& [id, voice] : mixer->voices)
+        if (voice.stream) mixer->FeedStream(voice, IsPlaying(id));
     // Free the data of clips nobody holds any more, once no voice is playing or holding them.
     for (auto it = mixer->buffers.begin(); it != mixer->buffers.end();) {
         if (!it->second.owner.expired()) {

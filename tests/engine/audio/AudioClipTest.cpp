@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/audio/VorbisStream.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
@@ -61,6 +62,18 @@ std::vector<std::uint8_t> MakeWav(const WavSpec& wav) {
     PutU32(file, static_cast<std::uint32_t>(body.size()));
     file.insert(file.end(), body.begin(), body.end());
     return file;
+}
+
+// A clip's samples, decoded first when it is kept compressed.
+std::vector<std::int16_t> WholeSamples(const AudioClip& clip) {
+    if (!clip.Encoded()) return clip.Samples();
+    std::string problem;
+    auto stream = VorbisStream::Open(clip.Encoded(), problem);
+    EXPECT_NE(stream, nullptr) << problem;
+    if (!stream) return {};
+    std::vector<std::int16_t> samples(static_cast<size_t>(stream->Frames() * stream->Channels()));
+    EXPECT_EQ(stream->Read(samples.data(), static_cast<long>(stream->Frames())), stream->Frames());
+    return samples;
 }
 
 }  // namespace
@@ -184,8 +197,9 @@ TEST(AudioClipTest, MalformedFileGivesOneErrorLineAndNoClip) {
     }
 }
 
-// The Ogg Vorbis loader, over the shipped music and damaged copies of it.
-TEST(AudioClipTest, OggVorbisDecodesWholeOrGivesOneErrorLine) {
+// The Ogg Vorbis loader, over the shipped music and damaged copies of it: the whole file is
+// checked at load, the clip keeps it compressed.
+TEST(AudioClipTest, OggVorbisIsCheckedWholeAndKeptCompressed) {
     const FileRead music = Assets::Read("Sounds/music.ogg");
     ASSERT_TRUE(music);
     const std::vector<std::uint8_t> good(music.Bytes().begin(), music.Bytes().end());
@@ -197,6 +211,9 @@ TEST(AudioClipTest, OggVorbisDecodesWholeOrGivesOneErrorLine) {
         EXPECT_EQ(clip->Name(), "music");
         EXPECT_EQ(clip->Channels(), 1);
         EXPECT_EQ(clip->Frames(), 72 * 44100);
+        EXPECT_TRUE(clip->Samples().empty());
+        ASSERT_NE(clip->Encoded(), nullptr);
+        EXPECT_EQ(*clip->Encoded(), good);
     }
     // Where the second page (the comments and codebooks) starts.
     const size_t secondPage = [&] {
@@ -204,38 +221,32 @@ TEST(AudioClipTest, OggVorbisDecodesWholeOrGivesOneErrorLine) {
             if (std::memcmp(good.data() + at, "OggS", 4) == 0) return at;
         return good.size();
     }();
+    auto changed = [&](size_t at) {
+        auto b = good;
+        b[at] ^= 0x5a;
+        return b;
+    };
     struct Case {
         const char* label;
-        std::function<std::vector<std::uint8_t>()> bytes;
+        std::vector<std::uint8_t> bytes;
         std::string error;
-        std::size_t maxDecodedBytes = AudioClip::MAX_DECODED_BYTES;
     };
+    std::vector<std::uint8_t> twice = good;
+    twice.insert(twice.end(), good.begin(), good.end());
     const std::vector<Case> cases = {
-        {"empty", [] { return std::vector<std::uint8_t>{}; }, "not an Ogg Vorbis file"},
-        {"a WAV file", [] { return MakeWav({}); }, "not an Ogg Vorbis file"},
-        {"cut in half", [&] { return std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2); },
+        {"empty", {}, "not an Ogg Vorbis file"},
+        {"a WAV file", MakeWav({}), "not an Ogg Vorbis file"},
+        {"cut in half", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
          "cut short: the stream's last page is missing"},
-        {"a byte changed in the codebooks",
-         [&] {
-             auto b = good;
-             b[secondPage + 100] ^= 0x5a;
-             return b;
-         },
-         "damaged Vorbis header"},
-        {"a byte changed in the sound",
-         [&] {
-             auto b = good;
-             b[b.size() / 2] ^= 0x5a;
-             return b;
-         },
-         "damaged Vorbis data after "},
-        {"longer than allowed", [&] { return good; },
-         "decodes to 3175200 frames, more than the 1 MiB allowed for a sound", 1u << 20},
+        {"a byte changed in the codebooks", changed(secondPage + 100),
+         "damaged Ogg page after byte " + std::to_string(secondPage)},
+        {"a byte changed in the sound", changed(good.size() / 2), "damaged Ogg page after byte "},
+        {"two streams one after the other", twice, "more than one stream, expected one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         LogCapture log;
-        EXPECT_EQ(AudioClip::FromOggBytes(c.bytes(), "Sounds/bad.ogg", c.maxDecodedBytes), nullptr);
+        EXPECT_EQ(AudioClip::FromOggBytes(c.bytes, "Sounds/bad.ogg"), nullptr);
         ASSERT_EQ(log.Lines().size(), 1u);
         const std::vector<std::string> errors = log.Texts(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u);
@@ -282,7 +293,7 @@ TEST(AudioClipTest, ShippedSoundsAreCleanAndSeamless) {
         EXPECT_GE(clip->LengthSec(), c.minSec);
         EXPECT_LE(clip->LengthSec(), c.maxSec);
 
-        const auto& s = clip->Samples();
+        const std::vector<std::int16_t> s = WholeSamples(*clip);
         const int ch = clip->Channels();
         int peak = 0, largestStep = 0;
         for (size_t i = 0; i < s.size(); ++i) {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/VorbisStream.h"
 #include "engine/core/Log.h"
+#include "support/AllocationCounter.h"
 #include "support/EnvGuard.h"
 
 using namespace engine;
@@ -132,6 +134,61 @@ TEST_F(OpenAlAudioDeviceTest, ClipDataIsCachedWhileHeldAndFreedOnceReleasedAndSi
     device.Play(first, local);
     EXPECT_EQ(device.CachedClipCount(), 0);
     EXPECT_GT(Sounding(Render(0.2f)), 0);
+}
+
+// The music is decoded as it plays. Looping through its end, it must sound exactly as the same
+// samples held whole do; and a frame so long that the queue runs dry only leaves a gap.
+TEST_F(OpenAlAudioDeviceTest, AStreamedClipSoundsAsTheSameClipHeldWholeThroughItsLoop) {
+    const auto streamed = AudioClip::Load("Sounds/music.ogg");
+    ASSERT_NE(streamed, nullptr);
+    ASSERT_NE(streamed->Encoded(), nullptr);
+    std::string problem;
+    auto decoder = VorbisStream::Open(streamed->Encoded(), problem);
+    ASSERT_NE(decoder, nullptr) << problem;
+    std::vector<std::int16_t> pcm(static_cast<size_t>(decoder->Frames()));
+    ASSERT_EQ(decoder->Read(pcm.data(), decoder->Frames()), decoder->Frames());
+    const auto whole = std::make_shared<AudioClip>("whole", streamed->SampleRate(), 1, std::move(pcm));
+    ASSERT_EQ(streamed->SampleRate(), RATE);
+
+    // Each on a fresh mixer, rendered in callback-sized blocks with a frame after each; counts
+    // the allocations of the frames and blocks from 10 s on, through the loop's end, once all is warm.
+    long warmAllocations = -1;
+    auto play = [&](const AudioClip& clip, bool starve) {
+        OpenAlAudioDevice mixer(OpenAlAudioDevice::Output::None, RATE);
+        const int id = mixer.CreateVoice();
+        mixer.SetLoop(id, true);
+        mixer.Play(id, clip);
+        constexpr int BLOCK = 1024;
+        const int frames = static_cast<int>((clip.LengthSec() + 1.0f) * RATE);
+        std::vector<float> stereo(2 * BLOCK), left;
+        left.reserve(static_cast<size_t>(frames));
+        long before = 0;
+        for (int at = 0; at < frames; at += BLOCK) {
+            if (at / BLOCK == 10 * RATE / BLOCK) before = testsupport::AllocationCount();
+            if (at / BLOCK == frames / BLOCK - 1) warmAllocations = testsupport::AllocationCount() - before;
+            mixer.RenderForTest(stereo.data(), BLOCK);
+            for (int i = 0; i < BLOCK; ++i) left.push_back(stereo[2 * static_cast<size_t>(i)]);
+            // Starving: no frame runs for the first two seconds.
+            if (!starve || at > 2 * RATE) mixer.Update(static_cast<float>(BLOCK) / RATE);
+        }
+        return left;
+    };
+    const std::vector<float> expected = play(*whole, false);
+    const std::vector<float> heard = play(*streamed, false);
+    EXPECT_EQ(warmAllocations, 0);
+    ASSERT_EQ(heard.size(), expected.size());
+    float largest = 0.0f;
+    for (size_t i = 0; i < heard.size(); ++i) largest = std::max(largest, std::fabs(heard[i] - expected[i]));
+    EXPECT_LT(largest, 1e-4f);
+
+    const std::vector<float> starved = play(*streamed, true);
+    const auto sounding = [&](size_t from, size_t to) {
+        return std::count_if(starved.begin() + static_cast<long>(from), starved.begin() + static_cast<long>(to),
+                             [](float v) { return std::fabs(v) > SILENT; });
+    };
+    EXPECT_GT(sounding(0, RATE / 2), 0);                // the queued pieces play
+    EXPECT_EQ(sounding(3 * RATE / 2, 2 * RATE), 0);     // then the queue has run dry
+    EXPECT_GT(sounding(3 * RATE, 4 * RATE), RATE / 2);  // and frames start it again
 }
 
 TEST(OpenAlAudioDeviceNoSound, NoSoundDeviceWarnsOnceAndPlaysByTheClock) {
