@@ -70,8 +70,9 @@ std::shared_ptr<Texture2D> Paint(int size, const char* name, std::function<Color
     texture->PaintOnFirstUse([size, pixel = std::move(pixel)](Texture2D& t) {
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                t.SetPixel(x, y,
-                           pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
+                t.SetPixel(
+                    x, y,
+                    pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
         t.Apply();
     });
     return texture;

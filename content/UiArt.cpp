@@ -208,8 +208,8 @@ std::shared_ptr<Texture2D> Paint(int width, int height, const std::string& name,
     texture->PaintOnFirstUse([alphaAt = std::move(alphaAt)](Texture2D& t) {
         for (int y = 0; y < t.height(); ++y)
             for (int x = 0; x < t.width(); ++x)
-                t.SetPixel(x, y,
-                           Color(1.0f, 1.0f, 1.0f, alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+                t.SetPixel(
+                    x, y, Color(1.0f, 1.0f, 1.0f, alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
         t.Apply();
     });
     return texture;

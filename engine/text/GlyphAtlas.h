@@ -98,7 +98,7 @@ private:
 
     struct KeptPicture {
         std::uint64_t version = 0;
-        AtlasGlyph placed;   // width 0: there was no room
+        AtlasGlyph placed;    // width 0: there was no room
         bool copied = false;  // its texels are on the page
     };
 

@@ -127,8 +127,7 @@ void UiDrawList::AddFan(const UiVertex* vertices, int count, const UiTexture& te
         const glm::vec2 a = vertices[i].position, b = vertices[(i + 1) % count].position;
         twiceArea += a.x * b.y - b.x * a.y;
     }
-    const bool movable =
-        texture.kind == UiTextureKind::Solid ? std::abs(twiceArea) * 0.5f <= LARGE_SOLID_AREA : inside;
+    const bool movable = texture.kind == UiTextureKind::Solid ? std::abs(twiceArea) * 0.5f <= LARGE_SOLID_AREA : inside;
     const bool moved = movable && InAtlas(texture, drawn, rect);
     const auto base = static_cast<std::uint32_t>(vertexList.size());
     for (int i = 0; i < count; ++i) {

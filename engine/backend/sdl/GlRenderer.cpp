@@ -389,8 +389,10 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     if (ready) return true;
     if (failed) return false;
-    bool built = sprite.Build("sprite", SPRITE_VERTEX, (std::string("#version 300 es\n#define TEXTURED\n") + SPRITE_FRAGMENT).c_str()) &&
-                 solidSprite.Build("solid sprite", SPRITE_VERTEX, (std::string("#version 300 es\n") + SPRITE_FRAGMENT).c_str());
+    bool built =
+        sprite.Build("sprite", SPRITE_VERTEX,
+                     (std::string("#version 300 es\n#define TEXTURED\n") + SPRITE_FRAGMENT).c_str()) &&
+        solidSprite.Build("solid sprite", SPRITE_VERTEX, (std::string("#version 300 es\n") + SPRITE_FRAGMENT).c_str());
     for (int v = 0; v < LIT_VARIANTS && built; ++v) {
         const bool lighting = v & 1, textured = v & 2;
         const std::string name = std::string(lighting ? "lit" : "unlit") + (textured ? " textured" : "");
@@ -490,13 +492,20 @@ struct WarmUpDraw {
     WarmUpTexture texture;
 };
 constexpr WarmUpDraw WARM_UP[] = {
-    {WarmUpState::Opaque, 0, WarmUpTexture::Clamped},      {WarmUpState::Opaque, 1, WarmUpTexture::Clamped},
-    {WarmUpState::Opaque, 2, WarmUpTexture::Clamped},      {WarmUpState::Opaque, 3, WarmUpTexture::Clamped},
-    {WarmUpState::Opaque, 2, WarmUpTexture::Repeating},    {WarmUpState::Opaque, 3, WarmUpTexture::Repeating},
-    {WarmUpState::Transparent, 0, WarmUpTexture::Clamped}, {WarmUpState::Transparent, 1, WarmUpTexture::Clamped},
-    {WarmUpState::Transparent, 2, WarmUpTexture::Clamped}, {WarmUpState::Transparent, 3, WarmUpTexture::Clamped},
-    {WarmUpState::Effects, -1, WarmUpTexture::Clamped},    {WarmUpState::Ui, -1, WarmUpTexture::Clamped},
-    {WarmUpState::Ui, -1, WarmUpTexture::Odd},             {WarmUpState::Ui, -1, WarmUpTexture::Glyphs},
+    {WarmUpState::Opaque, 0, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 1, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 2, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 3, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 2, WarmUpTexture::Repeating},
+    {WarmUpState::Opaque, 3, WarmUpTexture::Repeating},
+    {WarmUpState::Transparent, 0, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 1, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 2, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 3, WarmUpTexture::Clamped},
+    {WarmUpState::Effects, -1, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, -1, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, -1, WarmUpTexture::Odd},
+    {WarmUpState::Ui, -1, WarmUpTexture::Glyphs},
     {WarmUpState::Ui, -2, WarmUpTexture::Clamped},
 };
 constexpr int WARM_UP_FIRST_FRAME = 3;
@@ -976,8 +985,9 @@ void GlRenderer::Impl::DrawUi() {
             solidInUse = solid;
         }
         if (solid) {
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
             ++stats.uiBatches;
             continue;
         }

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,7 +95,8 @@ TEST(Texture2D, APainterRunsOnceAtTheFirstUseOfThePixels) {
         {"read the bytes", [](Texture2D& t) { (void)t.pixelData(); }, 1, 255},
         {"read a pixel", [](Texture2D& t) { (void)t.GetPixel(1, 0); }, 1, 255},
         {"write a pixel", [](Texture2D& t) { t.SetPixel(0, 0, Color::Clear()); }, 1, 0},
-        {"write them all", [](Texture2D& t) { t.SetPixels(std::vector<Color>(2, Color(0.5f, 0.5f, 0.5f, 1))); }, 0, 128},
+        {"write them all", [](Texture2D& t) { t.SetPixels(std::vector<Color>(2, Color(0.5f, 0.5f, 0.5f, 1))); }, 0,
+         128},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -344,7 +344,7 @@ TEST_F(UiSystemTest, SolidQuadsAndWhitePicturesShareTheTextsBatch) {
     const auto cut = std::make_shared<Sprite>(white->texture(), SpriteRect{0, 0, 2, 2});
     for (const auto& own : {coloured, repeating, cut}) MakeImage({300, 100}, {20, 20})->SetSprite(own);
     MakeImage({270, 480}, {540, 960});  // a veil over the screen: solid, drawn without a texture
-    runtime.Frame(0.02);  // the first text starts the fonts and the atlas
+    runtime.Frame(0.02);                // the first text starts the fonts and the atlas
     ui.Build();
 
     const auto& batches = ui.drawList().batches();
