@@ -19,7 +19,7 @@ using Icon = UiArt::Icon;
 
 namespace {
 
-constexpr float PILL_Y = W::BOTTOM_CLEAR + 250.0f;
+constexpr float PILL_Y = W::BOTTOM_CLEAR + 200.0f;
 constexpr glm::vec2 PILL_SIZE{840.0f, 150.0f};
 constexpr float FINGER_SIZE = 210.0f;
 // Where the fingertip touches, above the pill; the hand hangs below it.

@@ -85,6 +85,13 @@ GameScene::World GameScene::BuildWorld(LevelBackdrop* backdrop, const std::share
 
     // The ball: the controller, the object the descent moves, the bouncing rig inside it and
     // the shattered ball beside it (it must stay on while the ball object is switched off).
+    //   Ball (PlayerController) / BallMover / Player (animator, trail, hit effects, BallStretch)
+    //                                        / <skin>, the one child tagged Ball, which the shop
+    //                                          replaces and BallStretch shapes
+    //                                        / Trail, ComboTrail and any effect worn on the ball
+    //                                          (the fire aura): further children of Player, never
+    //                                          tagged Ball, left round while the skin stretches
+    //   Ball / PlayerDestructed(Clone) (the shards)
     GameObject* ballRoot = GameObject::Create("Ball");
     GameObject* mover = GameObject::Create("BallMover", ballRoot->transform());
     mover->transform()->SetPosition(RingLayout::BallPosition(0.0f));

@@ -186,11 +186,12 @@ GameObject* BuildPlayer() {
     player->AddComponent<Animator>(GameplayTemplates::BallAnimator());
 
     auto* trail = player->AddComponent<TrailRenderer>(64);
-    trail->time = 0.28f;
-    trail->startWidth = GameplayTemplates::BALL_RADIUS * 1.2f;
+    // A streak of the skin's colour, nearly as wide as the ball where it leaves it.
+    trail->time = 0.3f;
+    trail->startWidth = GameplayTemplates::BALL_RADIUS * 1.7f;
     trail->endWidth = 0.0f;
     trail->minVertexDistance = 0.04f;
-    trail->SetColors(Color(1.0f, 1.0f, 1.0f, 0.4f), Color(1.0f, 1.0f, 1.0f, 0.0f));
+    trail->SetColors(Color(1.0f, 1.0f, 1.0f, 0.85f), Color(1.0f, 1.0f, 1.0f, 0.0f));
 
     auto* hits = player->AddComponent<game::PlayerHitParticle>();
     hits->hitParticleTemplate = Templates::Find(GameplayTemplates::HIT_PARTICLE);
@@ -217,7 +218,7 @@ GameObject* BuildShatteredBall() {
     // starting inside another. At death they take the ball's skin (DeathBeat).
     GameObject* model = GameObject::Create(GameplayTemplates::SHATTERED_BALL);
     static const std::shared_ptr<Mesh> mesh = [] {
-        auto chunk = MeshBuilder::UvSphere(SHARD_SIZE * 0.5f, 7, 5);
+        auto chunk = MeshBuilder::UvSphere(SHARD_SIZE * 0.68f, 7, 5);
         chunk->SetName("BallChunk");
         return chunk;
     }();

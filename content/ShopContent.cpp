@@ -63,21 +63,24 @@ float RoundedBoxDistance(float x, float y, float halfW, float halfH, float radiu
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-std::shared_ptr<Texture2D> Paint(int size, const char* name, const std::function<Color(float, float)>& pixel) {
+// Painted when first drawn: the shop's pictures wait for the shop.
+std::shared_ptr<Texture2D> Paint(int size, const char* name, std::function<Color(float, float)> pixel) {
     auto texture = std::make_shared<Texture2D>(size, size, name);
     texture->SetWrapMode(TextureWrapMode::Clamp);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            texture->SetPixel(
-                x, y, pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
-    texture->Apply();
+    texture->PaintOnFirstUse([size, pixel = std::move(pixel)](Texture2D& t) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                t.SetPixel(x, y,
+                           pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
+        t.Apply();
+    });
     return texture;
 }
 
 std::shared_ptr<Sprite> SlicedSprite(const char* name, bool outline) {
     constexpr int SIZE = 64;
     constexpr float RADIUS = 22.0f, STROKE = 6.0f;
-    auto texture = Paint(SIZE, name, [&](float x, float y) {
+    auto texture = Paint(SIZE, name, [outline](float x, float y) {
         const float d = RoundedBoxDistance(x, y, SIZE * 0.5f - 1.0f, SIZE * 0.5f - 1.0f, RADIUS);
         float a = Coverage(d);
         if (outline) a = std::min(a, Coverage(-d - STROKE));

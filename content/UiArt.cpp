@@ -200,15 +200,18 @@ float IconDistance(UiArt::Icon icon, vec2 p) {
 // Pixel coverage of a shape whose distance is in units where one pixel is `pixel` long.
 float Coverage(float distance, float pixel) { return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f); }
 
+// Painted when first drawn: most of the pictures belong to screens that are not up yet.
 std::shared_ptr<Texture2D> Paint(int width, int height, const std::string& name,
-                                 const std::function<float(float x, float y)>& alphaAt) {
+                                 std::function<float(float x, float y)> alphaAt) {
     auto texture = std::make_shared<Texture2D>(width, height, name);
     texture->SetWrapMode(TextureWrapMode::Clamp);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            texture->SetPixel(
-                x, y, Color(1.0f, 1.0f, 1.0f, alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
-    texture->Apply();
+    texture->PaintOnFirstUse([alphaAt = std::move(alphaAt)](Texture2D& t) {
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                t.SetPixel(x, y,
+                           Color(1.0f, 1.0f, 1.0f, alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+        t.Apply();
+    });
     return texture;
 }
 
@@ -218,7 +221,7 @@ std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string&
 }
 
 std::shared_ptr<Sprite> RoundedSliced(const std::string& name, int size, float radius) {
-    auto texture = Paint(size, size, name, [&](float x, float y) {
+    auto texture = Paint(size, size, name, [size, radius](float x, float y) {
         const float half = size * 0.5f;
         return Coverage(Box(vec2(x - half, y - half), vec2(0.0f), vec2(half - 1.0f), radius), 1.0f);
     });
@@ -273,7 +276,7 @@ std::shared_ptr<Sprite> CachedIcon(IconCache& cache, UiArt::Icon icon, float sca
     if (slot) return slot;
     const std::string name = prefix + std::to_string(static_cast<int>(icon));
     const float pixel = 2.0f / ICON_PIXELS / scale;
-    auto texture = Paint(ICON_PIXELS, ICON_PIXELS, name, [&](float x, float y) {
+    auto texture = Paint(ICON_PIXELS, ICON_PIXELS, name, [icon, scale, pixel](float x, float y) {
         const vec2 p(x / ICON_PIXELS * 2.0f - 1.0f, y / ICON_PIXELS * 2.0f - 1.0f);
         return Coverage(IconDistance(icon, p / scale), pixel);
     });

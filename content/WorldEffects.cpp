@@ -36,19 +36,18 @@ using namespace engine;
 
 namespace {
 
-// The shadow a little down and to the right, the text over it; the shadow's rect carries both.
-constexpr glm::vec2 SHADOW_SHIFT{5.0f, -7.0f};
-
+// A label in a rectangle of its own, with a soft shadow a little down and to the right; drawn
+// scaled, so its pops lay nothing out again.
 game::ImpactPopups::Label BuildLabel(const std::string& name, Transform* parent, glm::vec2 size, float fontSize,
                                      const Color& color) {
     game::ImpactPopups::Label label;
     RectTransform* rect = UiKit::Centered(name, parent, {0.0f, 0.0f}, size);
     label.rect = rect;
-    label.shadow = UiKit::AddText(rect->gameObject(), "", GameWidgets::Bold(fontSize, Color::Clear()));
     label.text =
-        UiKit::Label(name + "Text", rect->transform(), -SHADOW_SHIFT, size, "", GameWidgets::Bold(fontSize, color));
-    label.shadow->SetRaycastTarget(false);
+        UiKit::Label(name + "Text", rect->transform(), {0.0f, 0.0f}, size, "", GameWidgets::Bold(fontSize, color));
     label.text->SetRaycastTarget(false);
+    label.text->SetDrawnScaled(true);
+    label.text->SetShadow(Color(0.05f, 0.04f, 0.12f, 0.45f), {5.0f, -7.0f});
     return label;
 }
 
@@ -127,7 +126,7 @@ game::DeathBeat* BuildDeathBeat(const WorldEffects::Built& built, game::PlayerCo
     beat->skinTag = GameplayTemplates::BALL_TAG;
 
     GameObject* splat = GameObject::Create("DeathSplat", object->transform());
-    static const std::shared_ptr<Mesh> mesh = SplatMesh(GameplayTemplates::BALL_RADIUS * 1.05f);
+    static const std::shared_ptr<Mesh> mesh = SplatMesh(GameplayTemplates::BALL_RADIUS * 1.35f);
     static const std::shared_ptr<Material> material = [] {
         auto m = std::make_shared<Material>("Splat", Color::White());
         m->SetSpecular(0.55f);
@@ -161,21 +160,21 @@ WorldEffects::Built WorldEffects::Build(Transform* camera, game::PlayerControlle
 
     auto* popups = canvasObject->AddComponent<game::ImpactPopups>();
     for (int i = 0; i < POPUP_LABELS; ++i)
-        popups->labels.push_back(BuildLabel("Popup" + std::to_string(i), canvasObject->transform(), {420.0f, 150.0f},
+        popups->labels.push_back(BuildLabel("Popup" + std::to_string(i), canvasObject->transform(), {540.0f, 190.0f},
                                             POPUP_FONT_SIZE, Color::White()));
     popups->canvas = canvasObject->GetComponent<Canvas>();
     popups->camera = camera->gameObject()->GetComponent<Camera>();
     if (ball) popups->anchor = ball->playerTransform;
 
-    // The cheer, high over the tower so the panel entering under it is left readable.
+    // The cheer, between the foot of the win panel that enters with it and the advert strip, so
+    // the panel stays readable and its coins fly clear of it.
     GameObject* cheerCanvas = BuildCanvas("CheerCanvas", cheerSortingOrder);
     Transform* cheer =
-        UiKit::Centered("Cheer", cheerCanvas->transform(), {0.0f, 560.0f}, {1000.0f, 260.0f})->transform();
-    Image* glow = UiKit::AddImage(UiKit::Centered("CheerGlow", cheer, {0.0f, 0.0f}, {1000.0f, 520.0f})->gameObject(),
+        UiKit::Centered("Cheer", cheerCanvas->transform(), {0.0f, -640.0f}, {1000.0f, 240.0f})->transform();
+    Image* glow = UiKit::AddImage(UiKit::Centered("CheerGlow", cheer, {0.0f, 0.0f}, {1100.0f, 460.0f})->gameObject(),
                                   UiArt::Glow(), {.color = Color(1.0f, 0.82f, 0.35f, 0.0f)});
     popups->cheerGlow = glow;
-    popups->cheer = BuildLabel("CheerLabel", cheer, {1000.0f, 260.0f}, CHEER_FONT_SIZE, GameWidgets::GOLD);
-    TableText::Localize(popups->cheer.shadow.Get(), CHEER_KEY);
+    popups->cheer = BuildLabel("CheerLabel", cheer, {1000.0f, 240.0f}, CHEER_FONT_SIZE, GameWidgets::GOLD);
     TableText::Localize(popups->cheer.text.Get(), CHEER_KEY);
     built.popups = popups;
 

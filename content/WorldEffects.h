@@ -26,7 +26,7 @@ namespace content {
 class WorldEffects {
 public:
     static constexpr int POPUP_LABELS = 10;
-    static constexpr float POPUP_FONT_SIZE = 78.0f;
+    static constexpr float POPUP_FONT_SIZE = 100.0f;
     static constexpr float CHEER_FONT_SIZE = 150.0f;
     static constexpr const char* CHEER_KEY = "hud.perfect";
 

@@ -5,7 +5,8 @@
 #   scripts/screenshots.sh --compare DIR1 DIR2    list the files that differ (exit 1 if any)
 # Each scene runs from a fresh data folder with a fixed seed on the offscreen driver, so the
 # same build writes the same bytes every time. The win screens use a copy of the assets whose
-# first level has no dark segments, so one hold wins it.
+# first level is 30 clear rings, so one hold wins it at once. The run plays level 3, where a
+# hold ends on a dark segment (level 1 teaches: a held ball gets through it).
 set -euo pipefail
 
 if [ "${1:-}" = "--compare" ]; then
@@ -35,7 +36,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export LD_LIBRARY_PATH="$(dirname "$BIN")${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 
 cp -r "$ROOT/assets" "$WORK/easy-assets"
-jq '.levels[0].levelPlatformsData |= map("00000000")' "$ROOT/assets/Resources/LevelDatabase.json" \
+jq '.levels[0].levelPlatformsData |= (.[0:30] | map("00000000"))' "$ROOT/assets/Resources/LevelDatabase.json" \
   > "$WORK/easy-assets/Resources/LevelDatabase.json"
 
 # run NAME [ringfall options...] < script: plays the script; "shot NAME" lines become screenshots.
@@ -100,7 +101,7 @@ wait 1
 shot menu-after-shop
 S
 
-{ printf 'wait 8\nclick ConsentCloseButton\nclick TapToPlayButton\npress\n'; shots run 24 0.5; echo "wait 6"; echo "shot game-over"; } | run run
+{ printf 'pref-int lastLevel 2\nwait 8\nclick ConsentCloseButton\nclick TapToPlayButton\npress\n'; shots run 24 0.5; echo "wait 6"; echo "shot game-over"; } | run run
 
 run pause <<'S'
 wait 8

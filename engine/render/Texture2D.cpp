@@ -89,7 +89,18 @@ size_t Texture2D::Offset(int x, int y) const {
     return (static_cast<size_t>(wy) * textureWidth + wx) * 4;
 }
 
+void Texture2D::PaintOnFirstUse(std::function<void(Texture2D&)> painter) { pendingPainter = std::move(painter); }
+
+void Texture2D::RunPainter() const {
+    // Taken out first: the painter's own pixel writes must not run it again.
+    const std::function<void(Texture2D&)> painter = std::move(pendingPainter);
+    pendingPainter = nullptr;
+    // The pixels are the texture's content, painted late: logically they were always there.
+    painter(const_cast<Texture2D&>(*this));
+}
+
 void Texture2D::SetPixel(int x, int y, const Color& color) {
+    PaintNow();
     if (textureWidth == 0 || textureHeight == 0) return;
     std::uint8_t* p = pixels.data() + Offset(x, y);
     p[0] = ToByte(color.r);
@@ -99,6 +110,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
+    PaintNow();
     if (textureWidth == 0 || textureHeight == 0) return Color::Clear();
     const std::uint8_t* p = pixels.data() + Offset(x, y);
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
@@ -110,6 +122,7 @@ bool Texture2D::SetPixels(const std::vector<Color>& colors) {
                    std::to_string(textureWidth) + " x " + std::to_string(textureHeight));
         return false;
     }
+    pendingPainter = nullptr;  // painted over whole
     for (size_t i = 0; i < colors.size(); ++i) {
         pixels[i * 4 + 0] = ToByte(colors[i].r);
         pixels[i * 4 + 1] = ToByte(colors[i].g);
@@ -120,6 +133,7 @@ bool Texture2D::SetPixels(const std::vector<Color>& colors) {
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
+    PaintNow();
     std::vector<Color> out(static_cast<size_t>(textureWidth) * textureHeight);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = {pixels[i * 4] / 255.0f, pixels[i * 4 + 1] / 255.0f, pixels[i * 4 + 2] / 255.0f,
@@ -133,6 +147,7 @@ bool Texture2D::SetPixelData(const std::uint8_t* rgba, size_t byteCount) {
                    std::to_string(textureWidth) + " x " + std::to_string(textureHeight));
         return false;
     }
+    pendingPainter = nullptr;  // painted over whole
     std::memcpy(pixels.data(), rgba, byteCount);
     return true;
 }

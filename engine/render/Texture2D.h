@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,16 @@ public:
     std::vector<Color> GetPixels() const;
     // Raw RGBA8 rows, bottom row first; same length rule as SetPixels.
     bool SetPixelData(const std::uint8_t* rgba, size_t byteCount);
-    const std::vector<std::uint8_t>& pixelData() const { return pixels; }
+    const std::vector<std::uint8_t>& pixelData() const {
+        PaintNow();
+        return pixels;
+    }
+
+    // Pictures made in code that may never be shown: `painter` paints the texture (and
+    // applies it) the first time its pixels are read or written, such as by the renderer's
+    // first upload, and not before. Until then the texture has its size and is clear.
+    void PaintOnFirstUse(std::function<void(Texture2D&)> painter);
+    bool painted() const { return !pendingPainter; }
 
     void Apply() { ++changeCount; }
     std::uint64_t generation() const { return changeCount; }
@@ -54,6 +64,11 @@ public:
 
 private:
     size_t Offset(int x, int y) const;
+    // Runs a pending painter (pixels are the texture's content, painted or not).
+    void PaintNow() const {
+        if (pendingPainter) RunPainter();
+    }
+    void RunPainter() const;
 
     int textureWidth;
     int textureHeight;
@@ -63,6 +78,7 @@ private:
     std::vector<std::uint8_t> pixels;
     std::uint64_t textureId;
     std::uint64_t changeCount = 1;
+    mutable std::function<void(Texture2D&)> pendingPainter;
 };
 
 }  // namespace engine

@@ -69,9 +69,24 @@ void Text::SetFitting(float maxSize, float minSize, bool wrapLines, bool cut) {
 
 void Text::Populate(const RectPlacement& placement, UiBuildContext& context) {
     if (!context.textLayout) return;
-    const Rect area = placement.OnScreen();
-    const float pixelScale = std::abs(placement.scale.y);
-    if (dirty || area.width != laidWidth || area.height != laidHeight || pixelScale != laidScale ||
+    Rect area = placement.OnScreen();
+    // Drawn scaled: the layout is the one of the rectangle at its own scale 1, about the pivot.
+    float drawScale = 1.0f;
+    if (scaledDraw) {
+        const float own = std::abs(transform()->localScale().y);
+        if (own > 1e-4f && own != 1.0f) {
+            drawScale = own;
+            const glm::vec2 pivot = placement.origin;
+            area = {pivot.x + (area.x - pivot.x) / own, pivot.y + (area.y - pivot.y) / own, area.width / own,
+                    area.height / own};
+        }
+    }
+    const float pixelScale = std::abs(placement.scale.y) / drawScale;
+    // Undoing a drawn scale leaves rounding in the last bits: that is not a new size.
+    const auto same = [this](float a, float b) {
+        return scaledDraw ? std::abs(a - b) <= 1e-4f * std::max(1.0f, std::abs(b)) : a == b;
+    };
+    if (dirty || !same(area.width, laidWidth) || !same(area.height, laidHeight) || !same(pixelScale, laidScale) ||
         laidWith != context.textLayout || laidAtlasClears != context.textLayout->glyphAtlas().Clears()) {
         TextStyle textStyle;
         textStyle.fontSize = (bestFit ? bestFitMax : size) * pixelScale;
@@ -97,10 +112,23 @@ void Text::Populate(const RectPlacement& placement, UiBuildContext& context) {
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     const float left = std::round(area.x);
     const float top = std::round(area.y + area.height);
-    for (const GlyphQuad& q : quads) {
-        context.list.AddQuad({left + q.x0, top - q.y1}, {left + q.x1, top - q.y0}, {q.u0, q.v0}, {q.u1, q.v1}, color,
-                             UiTexture::Glyphs(q.page));
-    }
+    const glm::vec2 pivot = placement.origin;
+    const auto addGlyphs = [&](glm::vec2 shift, const Color& tint) {
+        for (const GlyphQuad& q : quads) {
+            glm::vec2 low{left + q.x0 + shift.x, top - q.y1 + shift.y},
+                high{left + q.x1 + shift.x, top - q.y0 + shift.y};
+            if (drawScale != 1.0f) {
+                low = pivot + (low - pivot) * drawScale;
+                high = pivot + (high - pivot) * drawScale;
+            }
+            context.list.AddQuad(low, high, {q.u0, q.v0}, {q.u1, q.v1}, tint, UiTexture::Glyphs(q.page));
+        }
+    };
+    // The shadow first, under the text, from the same glyphs: its alpha goes with the text's.
+    if (shadowColor.a > 0.0f)
+        addGlyphs(glm::vec2(std::round(shadowShift.x * pixelScale), std::round(shadowShift.y * pixelScale)),
+                  Color(shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * color.a));
+    addGlyphs(glm::vec2(0.0f), color);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -58,6 +60,21 @@ public:
     // `wrapLines`), then cut with an ellipsis (when `cut`).
     void SetFitting(float size, float minSize, bool wrapLines, bool cut);
 
+    // A text whose own scale is animated (a pop): laid out once for its rectangle as at scale 1
+    // and drawn scaled about its pivot, instead of laid out again, with glyphs of a new size,
+    // at every step of the animation. Its glyphs are those of scale 1: it suits scales near 1.
+    bool drawnScaled() const { return scaledDraw; }
+    void SetDrawnScaled(bool value) { scaledDraw = value; }
+
+    // A shadow drawn from the text's own glyphs, `shift` canvas units away (y up), under it: no
+    // second text to lay out. Its alpha is multiplied by the text's. Clear (the default) for none.
+    const Color& shadow() const { return shadowColor; }
+    glm::vec2 shadowOffset() const { return shadowShift; }
+    void SetShadow(const Color& color, glm::vec2 shift) {
+        shadowColor = color;
+        shadowShift = shift;
+    }
+
     void Populate(const RectPlacement& placement, UiBuildContext& context) override;
     bool NeedsTextLayout() const override { return true; }
 
@@ -78,6 +95,9 @@ private:
     float spacing = 1.0f;
     bool bestFit = false;
     bool cutWithEllipsis = false;
+    bool scaledDraw = false;
+    Color shadowColor = Color::Clear();
+    glm::vec2 shadowShift{0.0f};
     std::string shown;
     float bestFitMin = 10.0f;
     float bestFitMax = 40.0f;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <cmath>
+
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/text/GlyphAtlas.h"
@@ -7,6 +9,11 @@
 namespace engine {
 
 namespace {
+
+// A solid quad larger than this (screen pixels) keeps its own batch: drawn without a texture,
+// it costs no texel fetch per fragment, which over a flash or a veil across the screen is
+// worth more than the draw call saved.
+constexpr float LARGE_SOLID_AREA = 128.0f * 128.0f;
 
 bool InUnitSquare(glm::vec2 uv) { return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f; }
 
@@ -93,8 +100,10 @@ void UiDrawList::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm:
     UiTexture drawn = texture;
     glm::vec4 rect;
     // A picture is sampled inside itself only: uv beyond its edge keeps its own texture.
-    if ((texture.kind == UiTextureKind::Solid || (InUnitSquare(uvTopLeft) && InUnitSquare(uvBottomRight))) &&
-        InAtlas(texture, drawn, rect)) {
+    const bool solid = texture.kind == UiTextureKind::Solid;
+    const bool movable = solid ? (max.x - min.x) * (max.y - min.y) <= LARGE_SOLID_AREA
+                               : InUnitSquare(uvTopLeft) && InUnitSquare(uvBottomRight);
+    if (movable && InAtlas(texture, drawn, rect)) {
         uvTopLeft = IntoRect(uvTopLeft, rect);
         uvBottomRight = IntoRect(uvBottomRight, rect);
     }
@@ -112,8 +121,15 @@ void UiDrawList::AddFan(const UiVertex* vertices, int count, const UiTexture& te
     UiTexture drawn = texture;
     glm::vec4 rect;
     bool inside = true;
-    for (int i = 0; i < count; ++i) inside = inside && InUnitSquare(vertices[i].uv);
-    const bool moved = (texture.kind == UiTextureKind::Solid || inside) && InAtlas(texture, drawn, rect);
+    float twiceArea = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        inside = inside && InUnitSquare(vertices[i].uv);
+        const glm::vec2 a = vertices[i].position, b = vertices[(i + 1) % count].position;
+        twiceArea += a.x * b.y - b.x * a.y;
+    }
+    const bool movable =
+        texture.kind == UiTextureKind::Solid ? std::abs(twiceArea) * 0.5f <= LARGE_SOLID_AREA : inside;
+    const bool moved = movable && InAtlas(texture, drawn, rect);
     const auto base = static_cast<std::uint32_t>(vertexList.size());
     for (int i = 0; i < count; ++i) {
         vertexList.push_back(vertices[i]);

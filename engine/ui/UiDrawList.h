@@ -58,7 +58,7 @@ struct UiBatch {
 
 // One frame of UI as indexed triangles, back to front: canvases by sorting order, each in
 // hierarchy order (parents under children, later siblings on top). Consecutive draws with
-// the same texture share a batch. With a glyph atlas set, solid quads and small white
+// the same texture share a batch. With a glyph atlas set, small solid quads and small white
 // pictures (clamped, bilinear textures whose texels differ only in alpha: the UI's shapes and
 // icons) are drawn from the atlas's pages instead, so that they share the text's batches;
 // they sample the same values there. Clearing keeps the storage, so a frame like the last

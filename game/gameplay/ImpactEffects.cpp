@@ -28,7 +28,10 @@ const Color ONE_HOLD_LIGHT{1.0f, 0.92f, 0.6f, 1.0f};
 const Color STREAK_COOL{1.0f, 0.95f, 0.6f, 1.0f};
 const Color STREAK_WARM{1.0f, 0.62f, 0.18f, 1.0f};
 const Color STREAK_HOT{1.0f, 0.32f, 0.5f, 1.0f};
-constexpr float STREAK_SCALE_GROWTH = 0.35f;
+// Labels are laid out big and mostly drawn smaller, which keeps them sharp.
+constexpr float PLUS_ONE_SCALE = 0.7f;
+constexpr float STREAK_BASE_SCALE = 0.86f;
+constexpr float STREAK_SCALE_GROWTH = 0.4f;
 constexpr float STREAK_PUNCH = 0.16f;
 constexpr float MILESTONE_PUNCH = 0.6f;
 
@@ -122,12 +125,15 @@ void ImpactEffects::PopFor(int streak, float strength) {
     if (!labels) return;
     char buffer[16];
     if (streak < STREAK_LABEL_FROM) {
-        labels->Pop(Count('+', 1, buffer), PLUS_ONE_OFFSET, 1.0f, Color::White());
+        // Out to one side, then the other, then between: they fan out instead of stacking.
+        static constexpr float FAN[] = {0.0f, 1.0f, -0.6f, 0.5f};
+        const glm::vec2 offset = PLUS_ONE_OFFSET + glm::vec2(FAN[streak % 4] * PLUS_ONE_SPREAD, 0.0f);
+        labels->Pop(Count('+', 1, buffer), offset, PLUS_ONE_SCALE, Color::White());
         return;
     }
     const Color color = StreakColor(strength);
     const std::string_view text = Count('x', streak, buffer);
-    const float scale = 1.0f + STREAK_SCALE_GROWTH * strength;
+    const float scale = STREAK_BASE_SCALE + STREAK_SCALE_GROWTH * strength;
     if (streakSlot < 0 || !labels->inUse(streakSlot)) {
         streakSlot = labels->Hold(text, STREAK_OFFSET, scale, color);
         return;

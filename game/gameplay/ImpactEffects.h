@@ -39,9 +39,11 @@ public:
     static constexpr int STREAK_LABEL_FROM = 5;
     static constexpr int STREAK_MILESTONE = 10;
     static constexpr float MILESTONE_TRAUMA = 0.12f;
-    // Where the pop-ups spring from, in canvas units from the ball.
-    static constexpr glm::vec2 PLUS_ONE_OFFSET{70.0f, 70.0f};
-    static constexpr glm::vec2 STREAK_OFFSET{-150.0f, 60.0f};
+    // Where the pop-ups spring from, in canvas units from the ball: the "+1"s to its upper
+    // right, each a little beside the one before, the streak label to its left.
+    static constexpr glm::vec2 PLUS_ONE_OFFSET{95.0f, 55.0f};
+    static constexpr float PLUS_ONE_SPREAD = 45.0f;
+    static constexpr glm::vec2 STREAK_OFFSET{-165.0f, 50.0f};
 
     using OnOneHoldClear = engine::Event<>;
 

@@ -23,7 +23,7 @@ constexpr float PI = 3.14159265f;
 // The cheer: in over CHEER_IN_SEC, out (rising, fading) over the last CHEER_OUT_SEC.
 constexpr float CHEER_IN_SEC = 0.3f;
 constexpr float CHEER_OUT_SEC = 0.4f;
-constexpr float CHEER_RISE = 220.0f;
+constexpr float CHEER_RISE = 110.0f;
 
 // From 0 to 1 past an overshoot of about a tenth: a pop-up arriving.
 float EaseOutBack(float t) {
@@ -37,25 +37,25 @@ float EaseOutCubic(float t) {
     return 1.0f - u * u * u;
 }
 
-float Quantized(float scale) { return std::round(scale * ImpactPopups::SCALE_STEPS) / ImpactPopups::SCALE_STEPS; }
-
 Color Faded(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 void SetLabel(const ImpactPopups::Label& label, std::string_view text) {
     if (Text* t = label.text.Get()) t->SetText(text);
-    if (Text* s = label.shadow.Get()) s->SetText(text);
 }
 
-void PaintLabel(const ImpactPopups::Label& label, const Color& color, const Color& shadow, float alpha) {
+void PaintLabel(const ImpactPopups::Label& label, const Color& color, float alpha) {
     if (Text* t = label.text.Get()) t->SetColor(Faded(color, alpha));
-    if (Text* s = label.shadow.Get()) s->SetColor(Faded(shadow, alpha));
+}
+
+void ScaleLabel(const ImpactPopups::Label& label, float scale) {
+    if (Text* t = label.text.Get()) t->transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 
 }  // namespace
 
 void ImpactPopups::Awake() {
     slots.assign(labels.size(), Slot{});
-    for (const Label& label : labels) PaintLabel(label, Color::Clear(), Color::Clear(), 0.0f);
+    for (const Label& label : labels) PaintLabel(label, Color::Clear(), 0.0f);
     cheerAge = -1.0f;
     ShowCheer();
 }
@@ -133,7 +133,7 @@ void ImpactPopups::Cheer() {
 void ImpactPopups::Clear() {
     for (size_t i = 0; i < slots.size(); ++i) {
         slots[i] = Slot{};
-        PaintLabel(labels[i], Color::Clear(), Color::Clear(), 0.0f);
+        PaintLabel(labels[i], Color::Clear(), 0.0f);
     }
     cheerAge = -1.0f;
     ShowCheer();
@@ -149,7 +149,7 @@ void ImpactPopups::Advance(float deltaSec) {
         if (s.popAge >= POP_SEC) s.appearing = false;
         if (!s.held && s.age >= FLIGHT_SEC) {
             s = Slot{};
-            PaintLabel(labels[i], Color::Clear(), Color::Clear(), 0.0f);
+            PaintLabel(labels[i], Color::Clear(), 0.0f);
             continue;
         }
         Show(i);
@@ -173,14 +173,14 @@ void ImpactPopups::Show(size_t index) {
     else if (pop < 1.0f)
         size *= 1.0f + s.punch * std::sin(pop * PI) * (1.0f - pop * 0.5f);
     const float flight = s.held ? 0.0f : std::min(s.age / FLIGHT_SEC, 1.0f);
+    // Full strength for the first half of the flight, then out, shrinking a little as it goes.
+    const float late = std::max(flight * 2.0f - 1.0f, 0.0f);
+    size *= 1.0f - 0.3f * late;
     const float units = UnitsToPixels();
     const glm::vec2 base = s.held ? AnchorScreen() : s.from;
     rect->SetPivotScreenPosition(base + (s.offset + glm::vec2(0.0f, RISE * EaseOutCubic(flight))) * units);
-    const float q = Quantized(size);
-    rect->transform()->SetLocalScale(glm::vec3(q, q, 1.0f));
-    // Full strength for the first half of the flight, then out.
-    const float late = std::max(flight * 2.0f - 1.0f, 0.0f);
-    PaintLabel(label, s.color, shadowColor, 1.0f - late * late);
+    ScaleLabel(label, size);
+    PaintLabel(label, s.color, 1.0f - late * late);
 }
 
 void ImpactPopups::ShowCheer() {
@@ -199,13 +199,9 @@ void ImpactPopups::ShowCheer() {
             glow->transform()->SetLocalScale(glm::vec3(g, g, 1.0f));
         }
     }
-    PaintLabel(cheer, text ? Color(text->color().r, text->color().g, text->color().b, 1.0f) : Color::White(),
-               shadowColor, alpha);
-    if (RectTransform* rect = cheer.rect.Get()) {
-        const float q = Quantized(size);
-        rect->transform()->SetLocalScale(glm::vec3(q, q, 1.0f));
-        rect->SetAnchoredPosition(glm::vec2(rect->anchoredPosition().x, rise));
-    }
+    PaintLabel(cheer, text ? Color(text->color().r, text->color().g, text->color().b, 1.0f) : Color::White(), alpha);
+    ScaleLabel(cheer, size);
+    if (RectTransform* rect = cheer.rect.Get()) rect->SetAnchoredPosition(glm::vec2(rect->anchoredPosition().x, rise));
     if (glow) {
         Color c = glow->color();
         c.a = cheerAge >= 0.0f ? alpha * (0.55f + 0.25f * std::sin(cheerAge * 9.0f)) : 0.0f;

@@ -28,19 +28,16 @@ namespace game {
 class ImpactPopups : public engine::Behaviour {
 public:
     static constexpr float POP_SEC = 0.16f;
-    static constexpr float FLIGHT_SEC = 0.6f;
+    static constexpr float FLIGHT_SEC = 0.45f;
     // Canvas units a pop-up rises over its flight.
-    static constexpr float RISE = 150.0f;
+    static constexpr float RISE = 120.0f;
     static constexpr float CHEER_SEC = 1.4f;
-    // Sizes move in steps of 1/20: each step is one more size of the few glyphs the pop-ups use,
-    // rasterised once, instead of a new one every frame.
-    static constexpr float SCALE_STEPS = 20.0f;
 
-    // One label of the pool: its text over a soft shadow, in a rectangle of the canvas.
+    // One label of the pool: a text (drawn scaled, Text::SetDrawnScaled, so a pop lays nothing
+    // out again, and with its shadow) in a rectangle of the canvas that places it.
     struct Label {
         engine::Ref<engine::RectTransform> rect;
         engine::Ref<engine::Text> text;
-        engine::Ref<engine::Text> shadow;
     };
 
     ImpactPopups() = default;
@@ -71,8 +68,6 @@ public:
     bool cheering() const { return cheerAge >= 0.0f; }
     int slotCount() const { return static_cast<int>(slots.size()); }
 
-    // A label's rect is its shadow's, the text a child just above it: moving and scaling the rect
-    // moves both.
     std::vector<Label> labels;
     Label cheer;
     engine::Ref<engine::Image> cheerGlow;
@@ -80,7 +75,6 @@ public:
     engine::Ref<engine::Camera> camera;
     // What the pop-ups spring from: the ball.
     engine::Ref<engine::Transform> anchor;
-    engine::Color shadowColor{0.05f, 0.04f, 0.12f, 0.45f};
 
 private:
     struct Slot {

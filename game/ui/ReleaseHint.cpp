@@ -54,51 +54,50 @@ void ReleaseHint::Update() {
     if (!b) return;
     const float dt = Time::deltaTime();
 
-    // A release while alive and not on fire opens a short window in which a dark part under
-    // the standing ball means the player let go over black.
+    // A release while alive and not on fire: from then until the next press, a dark part
+    // under the standing ball means the player let go over black and lived.
     const bool down = b->mouseDown;
-    if (wasDown && !down && b->isEnabled && !b->isComboReached) releaseWindow = RELEASE_WINDOW_SEC;
-    if (down) releaseWindow = -1.0f;
+    if (wasDown && !down && b->isEnabled && !b->isComboReached) released = true;
+    if (down || !b->isEnabled) released = false;
     wasDown = down;
-    if (state != State::Leaving && releaseWindow >= 0.0f) {
-        if (StandingOverDark()) {
-            PlayerPrefs::SetInt(PrefsKeys::RELEASE_HINT_LEARNED, 1);
-            PlayerPrefs::Save();
-            Log::Info("ReleaseHint: the player let go over a dark part; the tip is done");
-            state = State::Leaving;
-        }
-        releaseWindow -= dt;
+    if (state != State::Leaving && released && StandingOverDark()) {
+        PlayerPrefs::SetInt(PrefsKeys::RELEASE_HINT_LEARNED, 1);
+        PlayerPrefs::Save();
+        Log::Info("ReleaseHint: the player let go over a dark part; the tip is done");
+        state = State::Leaving;
     }
 
+    // Up while a dark part is near a ball that is alive and not on fire (on fire every dark
+    // part smashes); it fades when there is none, and comes back with the next.
+    const bool wanted = b->isStart && b->isEnabled && !b->isComboReached && DarkPartNear();
     switch (state) {
         case State::Waiting:
-            if (b->isStart && b->isEnabled && !b->isComboReached && DarkPartNear()) {
-                state = State::Showing;
-                clock = 0.0f;
-                alpha = 0.0f;
-                SetShown(true);
-            }
+            if (!wanted) break;
+            state = State::Showing;
+            clock = 0.0f;
+            alpha = 0.0f;
+            SetShown(true);
             break;
         case State::Showing:
+        case State::Hiding:
             if (!b->isEnabled) {
                 state = State::Waiting;
                 SetShown(false);
                 return;
             }
-            // On fire every dark part smashes: the tip makes way until the fire is out.
-            if (b->isComboReached) state = State::Hiding;
-            alpha = std::min(1.0f, alpha + dt / FADE_IN_SEC);
+            state = wanted ? State::Showing : State::Hiding;
+            if (state == State::Showing) alpha = std::min(1.0f, alpha + dt / FADE_IN_SEC);
             break;
-        case State::Hiding:
-        case State::Leaving:
-            alpha -= dt / FADE_OUT_SEC;
-            if (alpha <= 0.0f) {
-                SetShown(false);
-                if (state == State::Leaving) SetEnabled(false);
-                state = State::Waiting;
-                return;
-            }
-            break;
+        case State::Leaving: break;
+    }
+    if (state == State::Hiding || state == State::Leaving) {
+        alpha -= dt / FADE_OUT_SEC;
+        if (alpha <= 0.0f) {
+            SetShown(false);
+            if (state == State::Leaving) SetEnabled(false);
+            state = State::Waiting;
+            return;
+        }
     }
     if (state != State::Waiting) Animate();
 }

@@ -16,18 +16,15 @@ namespace game {
 class PlayerController;
 
 // The one-time tip "Release over black", with a finger that lifts off the screen. It shows
-// when a dark part first comes near the ball while the ball is not on fire, and stays up
-// until the player lets go with a dark part under the ball and lives; that is remembered in
-// the preferences (PrefsKeys::RELEASE_HINT_LEARNED) and the tip never shows again. It makes
-// way while the ball is on fire, hides when the run ends, and comes back with the next dark
-// part near a ball that is not on fire (after a revive too). It takes no touches.
+// while a dark part is near a ball that is alive and not on fire, fades when there is none
+// (or the ball is on fire) and comes back with the next, until the player has let go and,
+// standing, had a dark part under the ball and lived; that is remembered in the preferences
+// (PrefsKeys::RELEASE_HINT_LEARNED) and the tip never shows again. It hides when the run
+// ends. It takes no touches.
 class ReleaseHint : public engine::Behaviour {
 public:
     // The ring under the ball and the ones below it that count as near.
     static constexpr int NEAR_RINGS = 6;
-    // How long after a release a dark part under the ball still counts as let go over: the
-    // descent's next probe, or the grace that a run of smashes earns.
-    static constexpr float RELEASE_WINDOW_SEC = 0.15f;
     static constexpr float FADE_IN_SEC = 0.25f;
     static constexpr float FADE_OUT_SEC = 0.4f;
     // One press and lift of the finger.
@@ -52,8 +49,8 @@ public:
     engine::Ref<engine::Image> touchRing;
 
 private:
-    // Waiting for a dark part to come near; up; fading while the ball is on fire (back to
-    // Waiting); fading for good once learnt.
+    // Waiting for a dark part to come near; up; fading (back to Waiting, or up again if one
+    // comes near); fading for good once learnt.
     enum class State { Waiting, Showing, Hiding, Leaving };
 
     bool DarkPartNear() const;
@@ -67,8 +64,8 @@ private:
     float alpha = 0.0f;
     float clock = 0.0f;
     bool wasDown = false;
-    // Time left in which a release counts as let go over black (negative: no release).
-    float releaseWindow = -1.0f;
+    // The player let go (alive, not on fire) and has not pressed since.
+    bool released = false;
 };
 
 }  // namespace game

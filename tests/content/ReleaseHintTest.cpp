@@ -140,4 +140,32 @@ TEST_F(ReleaseHintTest, ADeathOrAFireTeachesNothingAndFireKeepsTheTipAway) {
     }
 }
 
+// Revived on the dark ring that killed it, the ball stands over black without having let go
+// over it: the tip is back, and nothing is learnt until the player lets go there.
+TEST_F(ReleaseHintTest, ARevivedBallOnTheDarkRingGetsTheTipBackAndLearnsOnlyFromARelease) {
+    DarkRingAfter(10);
+    LoadGame();
+    ASSERT_TRUE(Click("TapToPlayButton"));
+    Frames(2);
+    holding.hold = true;
+    for (int i = 0; i < 600 && Ball()->isEnabled; ++i) Frames(1);
+    holding.hold = false;
+    Run(0.6);
+    ASSERT_FALSE(TipShown());
+    ASSERT_TRUE(Click("ReviveAdsButton"));
+    Run(5.2);
+    ASSERT_TRUE(Ball()->isEnabled);
+    ASSERT_EQ(Head(), DARK_RING);
+    EXPECT_TRUE(TipShown());
+    EXPECT_FALSE(PlayerPrefs::HasKey(KEY));
+
+    // A press here would die at once; a tap too short to reach the probe is a release over black.
+    holding.hold = true;
+    Frames(1);
+    Release();
+    Frames(2);
+    EXPECT_TRUE(Ball()->isEnabled);
+    EXPECT_EQ(PlayerPrefs::GetInt(KEY, 0), 1);
+}
+
 }  // namespace

@@ -150,7 +150,9 @@ void main() {
 }
 )";
 
-const char* SPRITE_FRAGMENT = R"(#version 300 es
+// Textured, and a variant without the texture for the UI's solid batches: a large solid quad
+// (a flash or a veil over the whole screen) then costs no texel fetch per fragment.
+const char* SPRITE_FRAGMENT = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -158,7 +160,11 @@ uniform vec4 uTint;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
     fragColor = vColor * uTint * texture(uTexture, vUv);
+#else
+    fragColor = vColor * uTint;
+#endif
 }
 )";
 
@@ -329,10 +335,13 @@ struct GlRenderer::Impl {
     static constexpr int LIT_VARIANTS = 4;
     static int LitVariant(bool lighting, bool textured) { return (lighting ? 1 : 0) | (textured ? 2 : 0); }
     LitProgram lit[LIT_VARIANTS];
-    GlShaderProgram sprite;
+    GlShaderProgram sprite, solidSprite;
     struct {
         GLint viewProjection, uvTransform, tint, texture;
     } spriteUniforms{};
+    struct {
+        GLint viewProjection, tint;
+    } solidUniforms{};
 
     GlMeshCache meshes;
     GlInstanceBuffer instances;
@@ -355,7 +364,11 @@ struct GlRenderer::Impl {
     std::vector<std::string> pendingScreenshots;
 
     bool Init();
-    void WarmUp();
+    // The next draw of the warm-up, if any is left: before the frame's clear.
+    void WarmUpStep();
+    struct WarmUpKit;
+    std::unique_ptr<WarmUpKit> warmUpKit;
+    int warmUpNext = 0;
     void Release(bool deleteObjects);
     void Render();
     // Which renderers a scene pass draws: all of them in the view, or only the backdrops
@@ -376,7 +389,8 @@ struct GlRenderer::Impl {
 bool GlRenderer::Impl::Init() {
     if (ready) return true;
     if (failed) return false;
-    bool built = sprite.Build("sprite", SPRITE_VERTEX, SPRITE_FRAGMENT);
+    bool built = sprite.Build("sprite", SPRITE_VERTEX, (std::string("#version 300 es\n#define TEXTURED\n") + SPRITE_FRAGMENT).c_str()) &&
+                 solidSprite.Build("solid sprite", SPRITE_VERTEX, (std::string("#version 300 es\n") + SPRITE_FRAGMENT).c_str());
     for (int v = 0; v < LIT_VARIANTS && built; ++v) {
         const bool lighting = v & 1, textured = v & 2;
         const std::string name = std::string(lighting ? "lit" : "unlit") + (textured ? " textured" : "");
@@ -388,6 +402,7 @@ bool GlRenderer::Impl::Init() {
         failed = true;
         for (LitProgram& p : lit) p.program.Release();
         sprite.Release();
+        solidSprite.Release();
         return false;
     }
     // Every program is built: the compiler's resources (Mesa keeps several MB of built-in
@@ -406,6 +421,7 @@ bool GlRenderer::Impl::Init() {
     }
     spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
                       sprite.Uniform("uTexture")};
+    solidUniforms = {solidSprite.Uniform("uViewProjection"), solidSprite.Uniform("uTint")};
     instances.Create();
     particleBuffers.Create(false);
     trailBuffers.Create(false);
@@ -421,93 +437,140 @@ bool GlRenderer::Impl::Init() {
     spriteVertices.reserve(4096);
     trailIndices.reserve(2048);
     ranges.reserve(64);
-    WarmUp();
+    warmUpNext = 0;
     ready = true;
     return true;
 }
 
 // A software rasterizer (llvmpipe) builds the machine code of a program for each fixed-function
-// state and kind of texture at the first draw that needs it: about 25 ms of the first frames.
-// One triangle of a few pixels with every program in every state the frame uses, drawn while
-// the window opens and cleared at once, does that before anything is shown. A GPU driver
-// compiles at link time, and there this costs a dozen tiny draws.
-void GlRenderer::Impl::WarmUp() {
-    Mesh triangle("WarmUp");
-    triangle.SetVertices({{-1.0f, -1.0f, 0.5f}, {-0.99f, -1.0f, 0.5f}, {-1.0f, -0.99f, 0.5f}});
-    triangle.SetNormals({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}});
-    triangle.SetUVs({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
-    triangle.SetColors({Color::White(), Color::White(), Color::White()});
-    // Both windings: the frame culls one, and a culled triangle may never reach the shader.
-    triangle.SetTriangles({0, 1, 2, 0, 2, 1});
-    const GlMesh* gpu = meshes.Get(triangle, frame);
-    if (!gpu) return;
-    instances.Clear();
-    instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
-    instances.Upload();
+// state and kind of texture at the first draw that needs it, a few milliseconds each. The
+// first frames build what the menu draws as they draw it; the rest (play's effects,
+// transparency, other kinds of texture) is built by the warm-up, one triangle of a few pixels
+// a frame from the third frame on, each cleared before that frame draws: by the time the
+// player starts a run, every state play uses is built, and no frame waits for more than one.
+// A GPU driver compiles at link time, and there this costs a dozen tiny draws.
+struct GlRenderer::Impl::WarmUpKit {
+    Mesh triangle{"WarmUp"};
     // The kinds of texture the frame samples: a repeating one (ball skins), clamped ones of
     // power-of-two and other sizes (sprites, images), and a glyph page.
-    Texture2D repeating(2, 2, "WarmUpRepeat");
-    repeating.SetWrapMode(TextureWrapMode::Repeat);
-    Texture2D odd(3, 3, "WarmUpOdd");
-    odd.SetWrapMode(TextureWrapMode::Clamp);
-    const GLuint clamped = TextureOr(softDisc.get(), *Texture2D::White());
-    const GLuint repeat = textures.Get(repeating, frame);
-    const GLuint oddSize = textures.Get(odd, frame);
+    Texture2D repeating{2, 2, "WarmUpRepeat"};
+    Texture2D odd{3, 3, "WarmUpOdd"};
     GLuint glyphs = 0;
-    glGenTextures(1, &glyphs);
-    glBindTexture(GL_TEXTURE_2D, glyphs);
-    GlTextureCache::SetUpGlyphPage();
-    const std::uint8_t coverage[4] = {255, 255, 255, 255};
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
-    glActiveTexture(GL_TEXTURE0);
 
-    const glm::mat4 identity(1.0f);
-    auto drawLit = [&](GLuint texture) {
-        for (LitProgram& p : lit) {
+    WarmUpKit() {
+        triangle.SetVertices({{-1.0f, -1.0f, 0.5f}, {-0.99f, -1.0f, 0.5f}, {-1.0f, -0.99f, 0.5f}});
+        triangle.SetNormals({{0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.0f}});
+        triangle.SetUVs({{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}});
+        triangle.SetColors({Color::White(), Color::White(), Color::White()});
+        // Both windings: the frame culls one, and a culled triangle may never reach the shader.
+        triangle.SetTriangles({0, 1, 2, 0, 2, 1});
+        repeating.SetWrapMode(TextureWrapMode::Repeat);
+        odd.SetWrapMode(TextureWrapMode::Clamp);
+        glGenTextures(1, &glyphs);
+        glBindTexture(GL_TEXTURE_2D, glyphs);
+        GlTextureCache::SetUpGlyphPage();
+        const std::uint8_t coverage[4] = {255, 255, 255, 255};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 2, 2, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+    ~WarmUpKit() {
+        if (glyphs) glDeleteTextures(1, &glyphs);
+    }
+};
+
+namespace {
+
+// The states of the frame, each set up as the frame reaches it.
+enum class WarmUpState { Opaque, Transparent, Effects, Ui };
+enum class WarmUpTexture { Clamped, Repeating, Odd, Glyphs };
+struct WarmUpDraw {
+    WarmUpState state;
+    int litVariant;  // -1: the sprite program, -2 its solid variant
+    WarmUpTexture texture;
+};
+constexpr WarmUpDraw WARM_UP[] = {
+    {WarmUpState::Opaque, 0, WarmUpTexture::Clamped},      {WarmUpState::Opaque, 1, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 2, WarmUpTexture::Clamped},      {WarmUpState::Opaque, 3, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 2, WarmUpTexture::Repeating},    {WarmUpState::Opaque, 3, WarmUpTexture::Repeating},
+    {WarmUpState::Transparent, 0, WarmUpTexture::Clamped}, {WarmUpState::Transparent, 1, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 2, WarmUpTexture::Clamped}, {WarmUpState::Transparent, 3, WarmUpTexture::Clamped},
+    {WarmUpState::Effects, -1, WarmUpTexture::Clamped},    {WarmUpState::Ui, -1, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, -1, WarmUpTexture::Odd},             {WarmUpState::Ui, -1, WarmUpTexture::Glyphs},
+    {WarmUpState::Ui, -2, WarmUpTexture::Clamped},
+};
+constexpr int WARM_UP_FIRST_FRAME = 3;
+
+}  // namespace
+
+void GlRenderer::Impl::WarmUpStep() {
+    if (warmUpNext >= static_cast<int>(std::size(WARM_UP)) || frame < WARM_UP_FIRST_FRAME) return;
+    if (!warmUpKit) {
+        // Everything the steps draw with, made at once: the later steps allocate nothing.
+        warmUpKit = std::make_unique<WarmUpKit>();
+        textures.Get(warmUpKit->repeating, frame);
+        textures.Get(warmUpKit->odd, frame);
+    }
+    const GlMesh* gpu = meshes.Get(warmUpKit->triangle, frame);
+    const WarmUpDraw& step = WARM_UP[warmUpNext++];
+    if (gpu) {
+        GLuint texture = 0;
+        switch (step.texture) {
+            case WarmUpTexture::Clamped: texture = TextureOr(softDisc.get(), *Texture2D::White()); break;
+            case WarmUpTexture::Repeating: texture = textures.Get(warmUpKit->repeating, frame); break;
+            case WarmUpTexture::Odd: texture = textures.Get(warmUpKit->odd, frame); break;
+            case WarmUpTexture::Glyphs: texture = warmUpKit->glyphs; break;
+        }
+        glViewport(0, 0, std::max(1, Screen::windowWidth()), std::max(1, Screen::windowHeight()));
+        glActiveTexture(GL_TEXTURE0);
+        // Each state as the frame has it when it gets there.
+        UseOpaqueState();
+        if (step.state == WarmUpState::Transparent || step.state == WarmUpState::Effects) UseTransparentState();
+        if (step.state == WarmUpState::Effects) UseEffectsState();
+        if (step.state == WarmUpState::Ui) UseUiState();
+        const glm::mat4 identity(1.0f);
+        glBindVertexArray(gpu->vao);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (step.litVariant >= 0) {
+            LitProgram& p = lit[step.litVariant];
             p.program.Use();
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform1i(p.texture, 0);
-            glBindTexture(GL_TEXTURE_2D, texture);
-            glBindVertexArray(gpu->vao);
+            instances.Clear();
+            instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
+            instances.Upload();
             instances.Point(0);
             glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-        }
-    };
-    auto drawSprite = [&](std::initializer_list<GLuint> kinds) {
-        sprite.Use();
-        glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
-        glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-        glUniform1i(spriteUniforms.texture, 0);
-        glBindVertexArray(gpu->vao);
-        for (GLuint texture : kinds) {
-            glBindTexture(GL_TEXTURE_2D, texture);
+            instances.Clear();
+        } else if (step.litVariant == -2) {
+            solidSprite.Use();
+            glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        } else {
+            sprite.Use();
+            glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+            glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+            glUniform1i(spriteUniforms.texture, 0);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
-    };
-    glViewport(0, 0, std::max(1, Screen::width()), std::max(1, Screen::height()));
-    UseOpaqueState();
-    drawLit(clamped);
-    drawLit(repeat);
-    UseTransparentState();
-    drawLit(clamped);
-    UseEffectsState();
-    drawSprite({clamped});
-    UseUiState();
-    drawSprite({clamped, oddSize, glyphs});
-    glBindVertexArray(0);
-    glDeleteTextures(1, &glyphs);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    instances.Clear();
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (warmUpNext >= static_cast<int>(std::size(WARM_UP))) warmUpKit.reset();
 }
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
+    if (warmUpKit && !deleteObjects) warmUpKit->glyphs = 0;  // gone with the context
+    warmUpKit.reset();
     if (deleteObjects) {
         for (LitProgram& p : lit) p.program.Release();
         sprite.Release();
+        solidSprite.Release();
         meshes.ReleaseAll();
         textures.ReleaseAll();
         instances.Release();
@@ -517,6 +580,7 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
     } else {
         for (LitProgram& p : lit) p.program.Forget();
         sprite.Forget();
+        solidSprite.Forget();
         meshes.ForgetAll();
         textures.ForgetAll();
         instances.Forget();
@@ -545,6 +609,7 @@ void GlRenderer::Impl::Render() {
     stats = FrameStats{};
     const int width = Screen::windowWidth(), height = Screen::windowHeight();
     if (width <= 0 || height <= 0) return;
+    WarmUpStep();
     // The clear and the backdrops cover the whole window; the scene and the UI draw in the view.
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
@@ -881,10 +946,15 @@ void GlRenderer::Impl::DrawUi() {
     UseUiState();
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(Screen::width()), 0.0f, static_cast<float>(Screen::height()), -1.0f, 1.0f);
+    // A program keeps its uniforms: both get theirs once, and the batches switch between them.
+    solidSprite.Use();
+    glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
     sprite.Use();
     glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniform1i(spriteUniforms.texture, 0);
+    bool solidInUse = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiBuffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffers.vbo);
@@ -900,11 +970,22 @@ void GlRenderer::Impl::DrawUi() {
 
     for (const UiBatch& batch : list.batches()) {
         if (batch.indexCount == 0) continue;
+        const bool solid = batch.texture.kind == UiTextureKind::Solid;
+        if (solid != solidInUse) {
+            (solid ? solidSprite : sprite).Use();
+            solidInUse = solid;
+        }
+        if (solid) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
+            ++stats.uiBatches;
+            continue;
+        }
         GLuint handle = 0;
         // UI uv runs down from the image's top row; textures and sprites keep row 0 at the bottom.
         glm::vec4 uvTransform(0.0f, 1.0f, 1.0f, -1.0f);
         switch (batch.texture.kind) {
-            case UiTextureKind::Solid: break;
+            case UiTextureKind::Solid: break;  // drawn above
             case UiTextureKind::Texture:
                 if (batch.texture.texture) handle = textures.Get(*batch.texture.texture, frame);
                 break;
@@ -946,6 +1027,8 @@ void GlRenderer::Shutdown() {
 }
 
 bool GlRenderer::initialised() const { return impl->ready; }
+
+bool GlRenderer::warmedUp() const { return impl->ready && impl->warmUpNext >= static_cast<int>(std::size(WARM_UP)); }
 
 void GlRenderer::OnRender() {
     if (impl->isSuspended) return;

@@ -36,6 +36,8 @@ public:
     // Deletes every GL object it made; the context must still be current.
     void Shutdown();
     bool initialised() const;
+    // Every state and kind of texture the frame uses has been drawn once (see the warm-up).
+    bool warmedUp() const;
 
     // Phase 8: draws the frame, unless suspended.
     void OnRender() override;

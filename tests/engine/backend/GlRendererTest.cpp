@@ -419,7 +419,8 @@ TEST_F(GlRendererTest, AFrameAfterWarmUpAllocatesNothing) {
             auto* r = g->AddComponent<MeshRenderer>(mesh, part % 4 == 0 ? obstacle : shared);
             if (part % 4) r->SetOverrideColor("_Color", Color(0.1f * ring, 0.5f, 0.9f));
         }
-    for (int i = 0; i < 3; ++i) runtime.Frame(0.02);
+    for (int i = 0; i < 100 && !platform.renderer().warmedUp(); ++i) runtime.Frame(0.02);
+    ASSERT_TRUE(platform.renderer().warmedUp()) << "the warm-up ends within a few frames";
     EXPECT_GT(platform.renderer().lastFrame().meshDraws, 0);
     const long before = testsupport::AllocationCount();
     for (int i = 0; i < 5; ++i) runtime.Frame(0.02);

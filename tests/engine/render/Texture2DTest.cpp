@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +75,43 @@ TEST(Texture2D, ApplyBumpsTheGenerationAndBadSizesAreRefused) {
     Texture2D huge(Texture2D::MAX_SIZE + 1, 1);
     EXPECT_EQ(huge.width(), 0);
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+// A painter runs once, at the first read or write of the pixels; painting over the whole
+// texture makes it unneeded.
+TEST(Texture2D, APainterRunsOnceAtTheFirstUseOfThePixels) {
+    int runs = 0;
+    auto painter = [&runs](Texture2D& t) {
+        ++runs;
+        for (int x = 0; x < t.width(); ++x) t.SetPixel(x, 0, Color::White());
+        t.Apply();
+    };
+    const struct {
+        const char* name;
+        std::function<void(Texture2D&)> use;
+        int runs;
+        std::uint8_t firstByte;
+    } cases[] = {
+        {"read the bytes", [](Texture2D& t) { (void)t.pixelData(); }, 1, 255},
+        {"read a pixel", [](Texture2D& t) { (void)t.GetPixel(1, 0); }, 1, 255},
+        {"write a pixel", [](Texture2D& t) { t.SetPixel(0, 0, Color::Clear()); }, 1, 0},
+        {"write them all", [](Texture2D& t) { t.SetPixels(std::vector<Color>(2, Color(0.5f, 0.5f, 0.5f, 1))); }, 0, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        runs = 0;
+        Texture2D texture(2, 1);
+        texture.PaintOnFirstUse(painter);
+        EXPECT_FALSE(texture.painted());
+        const std::uint64_t generation = texture.generation();
+        c.use(texture);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_TRUE(texture.painted());
+        EXPECT_EQ(texture.pixelData()[0], c.firstByte);
+        EXPECT_EQ(texture.generation(), generation + static_cast<std::uint64_t>(c.runs)) << "the painter applies";
+        (void)texture.GetPixel(0, 0);
+        EXPECT_EQ(runs, c.runs) << "once";
+    }
 }
 
 TEST(Texture2D, UnreadableImagesGiveNullAndOneErrorLine) {

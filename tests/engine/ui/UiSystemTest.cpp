@@ -236,6 +236,61 @@ TEST_F(UiSystemTest, ATextDrawsGlyphQuadsInsideItsRectAndLaysOutOnlyOnChange) {
     EXPECT_EQ(text->layoutCount(), 3);
 }
 
+TEST_F(UiSystemTest, ATextDrawnScaledKeepsItsLayoutAndScalesItsGlyphsAboutThePivot) {
+    if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
+    Screen::SetSize(540, 960);
+    RectTransform* rt = MakeRect("Pop", canvas->gameObject(), {540, 960}, {400, 160});
+    Text* text = rt->gameObject()->AddComponent<Text>();
+    text->SetText("x12");
+    text->SetFontSize(80);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetDrawnScaled(true);
+    ui.Build();
+    const Rect still = Bounds();
+    const int pixelSize = text->lastLayout().pixelSize;
+
+    for (float scale : {0.4f, 1.37f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        rt->transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
+        ui.Build();
+        EXPECT_EQ(text->layoutCount(), 1) << "no new layout, no glyphs of a new size";
+        EXPECT_EQ(text->lastLayout().pixelSize, pixelSize);
+        const Rect ink = Bounds();
+        EXPECT_NEAR(ink.width, still.width * scale, 1e-3f);
+        EXPECT_NEAR(ink.height, still.height * scale, 1e-3f);
+        EXPECT_NEAR(ink.center().x, 270.0f + (still.center().x - 270.0f) * scale, 1e-3f) << "about the pivot";
+        EXPECT_NEAR(ink.center().y, 480.0f + (still.center().y - 480.0f) * scale, 1e-3f);
+    }
+    // A plain text lays out again at the new size.
+    text->SetDrawnScaled(false);
+    ui.Build();
+    EXPECT_EQ(text->layoutCount(), 2);
+    EXPECT_GT(text->lastLayout().pixelSize, pixelSize);
+}
+
+TEST_F(UiSystemTest, ATextShadowIsItsOwnGlyphsShiftedUnderItWithTheTextsAlpha) {
+    if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
+    Screen::SetSize(540, 960);
+    Text* text = MakeRect("Label", canvas->gameObject(), {540, 960}, {400, 160})->gameObject()->AddComponent<Text>();
+    text->SetText("+1");
+    text->SetFontSize(80);
+    text->SetColor({1, 1, 1, 0.5f});
+    ui.Build();
+    const size_t glyphs = ui.drawList().vertices().size();
+    ASSERT_GT(glyphs, 0u);
+
+    text->SetShadow({0, 0, 0, 0.6f}, {10.0f, -20.0f});  // canvas units: 5 and -10 pixels here
+    ui.Build();
+    const auto& v = ui.drawList().vertices();
+    ASSERT_EQ(v.size(), 2 * glyphs) << "the shadow draws first, from the same glyphs";
+    EXPECT_EQ(text->layoutCount(), 1) << "a shadow is no new layout";
+    for (size_t i = 0; i < glyphs; ++i) {
+        EXPECT_EQ(v[i].position, v[glyphs + i].position + glm::vec2(5.0f, -10.0f));
+        EXPECT_EQ(v[i].uv, v[glyphs + i].uv);
+        EXPECT_FLOAT_EQ(v[i].color.a, 0.3f) << "the shadow fades with the text";
+    }
+}
+
 TEST_F(UiSystemTest, AFrameLikeTheLastAllocatesNothing) {
     for (int i = 0; i < 20; ++i) {
         Image* image = MakeImage({20.0f + i * 40.0f, 100}, {30, 30});
@@ -272,9 +327,10 @@ std::shared_ptr<Sprite> Picture(const char* name, Color color, TextureWrapMode w
 
 }  // namespace
 
-// Solid quads and white, clamped pictures draw from the glyph pages once the UI has an atlas,
-// so that they share the text's batch; the atlas holds the picture's alpha where their uv
-// point. Coloured, repeating and cut-out pictures keep their own textures.
+// Small solid quads and white, clamped pictures draw from the glyph pages once the UI has an
+// atlas, so that they share the text's batch; the atlas holds the picture's alpha where their
+// uv point. Coloured, repeating and cut-out pictures keep their own textures, and a large
+// solid quad its own batch.
 TEST_F(UiSystemTest, SolidQuadsAndWhitePicturesShareTheTextsBatch) {
     if (!Fonts().HasFonts()) GTEST_SKIP() << "no fonts on this machine";
     Text* text = MakeRect("Label", canvas->gameObject(), {300, 300}, {400, 100})->gameObject()->AddComponent<Text>();
@@ -287,11 +343,13 @@ TEST_F(UiSystemTest, SolidQuadsAndWhitePicturesShareTheTextsBatch) {
     const auto repeating = Picture("Tiles", Color::White(), TextureWrapMode::Repeat);
     const auto cut = std::make_shared<Sprite>(white->texture(), SpriteRect{0, 0, 2, 2});
     for (const auto& own : {coloured, repeating, cut}) MakeImage({300, 100}, {20, 20})->SetSprite(own);
+    MakeImage({270, 480}, {540, 960});  // a veil over the screen: solid, drawn without a texture
     runtime.Frame(0.02);  // the first text starts the fonts and the atlas
     ui.Build();
 
     const auto& batches = ui.drawList().batches();
-    ASSERT_EQ(batches.size(), 4u);
+    ASSERT_EQ(batches.size(), 5u);
+    EXPECT_EQ(batches[4].texture.kind, UiTextureKind::Solid);
     EXPECT_EQ(batches[0].texture.kind, UiTextureKind::GlyphPage);
     EXPECT_EQ(batches[0].indexCount, 6u * 4u) << "two glyphs, the solid quad and the white picture";
     EXPECT_EQ(batches[1].texture, UiTexture::Of(coloured.get()));

@@ -22,10 +22,9 @@ protected:
         GameObject* root = GameObject::Create("Popups");
         popups = root->AddComponent<ImpactPopups>();
         for (int i = 0; i < 4; ++i) {
-            GameObject* shadow = GameObject::Create("Popup" + std::to_string(i), root->transform());
-            GameObject* text = GameObject::Create("Text", shadow->transform());
-            popups->labels.push_back(
-                {RectTransform::Of(shadow), shadow->AddComponent<Text>(), text->AddComponent<Text>()});
+            GameObject* label = GameObject::Create("Popup" + std::to_string(i), root->transform());
+            GameObject* text = GameObject::Create("Text", label->transform());
+            popups->labels.push_back({RectTransform::Of(label), text->AddComponent<Text>()});
         }
     }
     std::string TextIn(int slot) const { return popups->labels[static_cast<size_t>(slot)].text->text(); }
