@@ -143,8 +143,8 @@ std::vector<float> PadNote(double midi, double holdSec, Noise& random) {
 // An electric-piano note (FM with a little bell on top).
 std::vector<float> KeysNote(double midi, double decaySec) {
     const double hz = MidiToHz(midi);
-    auto note = FmTone(5.0 * decaySec, hz, 1.0, 1.7, 0.1, 0.002, decaySec);
-    AddAt(note, FmTone(5.0 * decaySec, hz, 4.0, 0.5, 0.03, 0.001, 0.06), 0, 0.15f);
+    auto note = FmTone(4.0 * decaySec, hz, 1.0, 1.7, 0.1, 0.002, decaySec);
+    AddAt(note, FmTone(0.3, hz, 4.0, 0.5, 0.03, 0.001, 0.06), 0, 0.15f);
     FadeOutTail(note, decaySec);
     return note;
 }
@@ -159,8 +159,10 @@ std::vector<float> LeadNote(double midi, double holdSec) {
         const double t = TimeOf(i);
         const double vibrato = 1.0 + 0.006 * Attack(t - 0.15, 0.2) * std::sin(TWO_PI * 5.5 * t);
         phase += TWO_PI * hz * vibrato / SAMPLE_RATE;
-        const double tone = std::sin(phase) + 0.28 * std::sin(3.0 * phase) + 0.12 * std::sin(5.0 * phase) +
-                            0.05 * std::sin(7.0 * phase);
+        // sin 3x, 5x and 7x from sin x alone (odd Chebyshev identities): one sine a sample.
+        const double x = std::sin(phase), x2 = x * x;
+        const double tone = x * (1.0 + 0.28 * (3.0 - 4.0 * x2) + 0.12 * (5.0 - 20.0 * x2 + 16.0 * x2 * x2) +
+                                 0.05 * (7.0 - 56.0 * x2 + 112.0 * x2 * x2 - 64.0 * x2 * x2 * x2));
         const double release = t < holdSec ? 1.0 : std::exp(-(t - holdSec) / 0.03);
         const double body = 0.75 + 0.25 * std::exp(-t / 0.12);
         out[i] = static_cast<float>(tone * Attack(t, 0.008) * body * release);

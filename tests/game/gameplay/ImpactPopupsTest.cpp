@@ -54,8 +54,11 @@ TEST_F(ImpactPopupsTest, AFullPoolReusesTheOldestFreePopupAndNeverTheHeldOne) {
     for (int i = 0; i < 40; ++i) popups->Advance(DT);
     EXPECT_TRUE(popups->inUse(held));
     EXPECT_GT(AlphaOf(held), 0.0f);
-    for (int slot = 0; slot < popups->slotCount(); ++slot)
-        if (slot != held) EXPECT_FALSE(popups->inUse(slot)) << slot;
+    for (int slot = 0; slot < popups->slotCount(); ++slot) {
+        if (slot != held) {
+            EXPECT_FALSE(popups->inUse(slot)) << slot;
+        }
+    }
     popups->LetGo(held);
     for (int i = 0; i < 40; ++i) popups->Advance(DT);
     EXPECT_FALSE(popups->inUse(held));
