@@ -14,8 +14,8 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/TrailRenderer.h"
 #include "engine/physics/AnnularSectorCollider.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
@@ -235,11 +235,16 @@ GameObject* BuildShatteredBall() {
                 // Sizes and turns from the shard's number: the same pieces every time.
                 const float k = static_cast<float>(index);
                 const float size = 0.8f + 0.35f * (0.5f + 0.5f * std::sin(k * 2.39f));
-                shard->transform()->SetLocalScale(glm::vec3(size * (1.0f + 0.25f * std::sin(k * 1.7f)),
-                                                            size * (1.0f - 0.2f * std::cos(k * 2.3f)), size));
+                const glm::vec3 scale(size * (1.0f + 0.25f * std::sin(k * 1.7f)),
+                                      size * (1.0f - 0.2f * std::cos(k * 2.3f)), size);
+                shard->transform()->SetLocalScale(scale);
                 shard->transform()->SetLocalEulerAngles(glm::vec3(k * 37.0f, k * 53.0f, k * 71.0f));
                 shard->AddComponent<MeshRenderer>(mesh, GameplayTemplates::BallMaterial());
-                shard->AddComponent<BoxCollider>(glm::vec3(0.0f), glm::vec3(SHARD_SIZE));
+                // A round body of one size whatever the chunk's scale and turn: a sphere collider
+                // grows with the largest axis scale, so its radius is divided by it. Its diameter
+                // (SHARD_SIZE) stays under SHARD_SPACING, so no two start inside each other.
+                const float largest = std::max({scale.x, scale.y, scale.z});
+                shard->AddComponent<SphereCollider>(glm::vec3(0.0f), SHARD_SIZE * 0.5f / largest);
                 auto* body = shard->AddComponent<Rigidbody>();
                 body->mass = SHARD_MASS;
                 body->drag = 0.3f;
