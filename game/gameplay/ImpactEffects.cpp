@@ -65,9 +65,12 @@ void ImpactEffects::OnDisable() {
 }
 
 void ImpactEffects::LateUpdate() {
-    // A smash in the frame the finger came up (its drop was under way) still belonged to that press.
+    // A press is counted from the frame the finger comes down: a drop still under way when it
+    // lifts lands a little later and still belongs to that press.
     const PlayerController* controller = playerController.Get();
-    if (!controller || !controller->mouseDown) pressRings = 0;
+    const bool down = controller && controller->mouseDown;
+    if (down && !wasDown) pressRings = 0;
+    wasDown = down;
     ImpactPopups* labels = popups.Get();
     if (!labels) return;
     const LevelController* tower = levelController.Get();
@@ -135,7 +138,9 @@ void ImpactEffects::PopFor(int streak, float strength) {
     const std::string_view text = Count('x', streak, buffer);
     const float scale = STREAK_BASE_SCALE + STREAK_SCALE_GROWTH * strength;
     if (streakSlot < 0 || !labels->inUse(streakSlot)) {
-        streakSlot = labels->Hold(text, STREAK_OFFSET, scale, color);
+        // A drop that lands after the finger lifted adds to no new label: the press's has gone.
+        const PlayerController* controller = playerController.Get();
+        if (controller && controller->mouseDown) streakSlot = labels->Hold(text, STREAK_OFFSET, scale, color);
         return;
     }
     const bool milestone = streak % STREAK_MILESTONE == 0;

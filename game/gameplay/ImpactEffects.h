@@ -54,8 +54,8 @@ public:
     // Listens to the ball's smashes while active.
     void OnEnable() override;
     void OnDisable() override;
-    // Every frame, after the smashes of the frame: a lifted finger ends the press being counted
-    // and lets the streak label go; a shattered ball clears the pop-ups.
+    // Every frame, after the smashes of the frame: a finger coming down starts a new press to
+    // count, a lifted one lets the streak label go; a shattered ball clears the pop-ups.
     void LateUpdate() override;
 
     void OnPlayerDestructPlatform(Platform* platform);
@@ -82,6 +82,7 @@ private:
     engine::Ref<PlayerController> subscribedController;
     int runRings = 0;
     int pressRings = 0;
+    bool wasDown = false;
     int streakSlot = -1;
 };
 
