@@ -17,9 +17,13 @@ using namespace engine;
 void CoinCounterPulse::Land() {
     ++landings;
     const double now = Time::unscaledTime();
-    poppedAt = now;
-    popping = true;
-    Show(1.0f, 1.0f);
+    // A hidden counter does not pop: only Update fades the light out again, and it does not run
+    // while the counter is off, so a light lit now would stay over whatever panel is shown.
+    if (isActiveAndEnabled()) {
+        poppedAt = now;
+        popping = true;
+        Show(1.0f, 1.0f);
+    }
     if (tickedAt >= 0.0 && now - tickedAt < TICK_GAP_SEC) return;
     tickedAt = now;
     ++tickCount;

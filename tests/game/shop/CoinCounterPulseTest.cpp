@@ -54,6 +54,13 @@ TEST(CoinCounterPulseTest, ALandingPopsTheIconAndLightsItUpAndHidingTheCounterPu
     icon->SetActive(false);
     EXPECT_EQ(flash->color().a, 0.0f) << "no flash left lit over another screen";
     EXPECT_EQ(icon->transform()->localScale().x, 1.0f);
+
+    // A coin landing while the counter is hidden (a shop opened mid-flight) lights nothing
+    // that no frame would put out again.
+    pulse->Land();
+    frames(2);
+    EXPECT_EQ(pulse->landed(), 4);
+    EXPECT_EQ(flash->color().a, 0.0f);
     runtime.UnloadAll();
 }
 
