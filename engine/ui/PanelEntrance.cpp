@@ -77,7 +77,12 @@ bool PanelEntrance::Covered() const {
 }
 
 void PanelEntrance::Close(std::function<void()> then) {
-    if (!gameObject()->activeInHierarchy() || isClosing) return;
+    // Nothing shown: no exit to play, but what was to follow it still happens.
+    if (!gameObject()->activeInHierarchy()) {
+        if (then) then();
+        return;
+    }
+    if (isClosing) return;
     isClosing = true;
     afterClose = std::move(then);
     startedAt = Time::unscaledTime();

@@ -39,7 +39,7 @@ public:
     void Update() override;
 
     // Plays the exit, then hides the panel, or calls `then` when given (which hides it).
-    // While it plays, touches pass through the panel.
+    // While it plays, touches pass through the panel. A panel not shown calls `then` at once.
     void Close(std::function<void()> then = {});
 
     // The whole entrance has played: the card is still and fully shown.
