@@ -14,9 +14,7 @@
 #include "game/gameplay/CameraShake.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/ScreenFlash.h"
-#include "game/persistence/PrefsKeys.h"
 #include "game/persistence/ProjectData.h"
-#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 
 namespace game {
@@ -179,8 +177,7 @@ void ComboFire::AnimateAura() {
 }
 
 void ComboFire::PlayClip(const std::shared_ptr<AudioClip>& clip) const {
-    if (!clip || !SettingToggle::IsOn(PrefsKeys::SOUND) || !AudioController::instance) return;
-    AudioController::PlaySound(clip, AudioType::Sound, 1.0f, 1.0f);
+    AudioController::PlayEffect(clip);
 }
 
 }  // namespace game

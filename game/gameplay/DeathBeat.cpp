@@ -19,9 +19,7 @@
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/RingLayout.h"
 #include "game/gameplay/ScreenFlash.h"
-#include "game/persistence/PrefsKeys.h"
 #include "game/persistence/ProjectData.h"
-#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 
 namespace game {
@@ -201,9 +199,7 @@ bool DeathBeat::splatShown() const {
 }
 
 void DeathBeat::PlayImpactSound() const {
-    if (!projectData || !projectData->impactAudioClip || !AudioController::instance) return;
-    if (!SettingToggle::IsOn(PrefsKeys::SOUND)) return;
-    AudioController::PlaySound(projectData->impactAudioClip, AudioType::Sound, 1.0f, 1.0f);
+    if (projectData) AudioController::PlayEffect(projectData->impactAudioClip);
 }
 
 }  // namespace game

@@ -10,9 +10,7 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/PlayerController.h"
 #include "game/gameplay/ScreenFlash.h"
-#include "game/persistence/PrefsKeys.h"
 #include "game/persistence/ProjectData.h"
-#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 
 namespace game {
@@ -150,9 +148,7 @@ void ImpactEffects::PopFor(int streak, float strength) {
 }
 
 void ImpactEffects::PlayOneHoldSound() const {
-    if (!projectData || !projectData->perfectAudioClip || !AudioController::instance) return;
-    if (!SettingToggle::IsOn(PrefsKeys::SOUND)) return;
-    AudioController::PlaySound(projectData->perfectAudioClip, AudioType::Sound, 1.0f, 1.0f);
+    if (projectData) AudioController::PlayEffect(projectData->perfectAudioClip);
 }
 
 }  // namespace game

@@ -17,9 +17,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Platform.h"
-#include "game/persistence/PrefsKeys.h"
 #include "game/persistence/ProjectData.h"
-#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 #include "game/services/Vibrator.h"
 #include "tween/Tweens.h"
@@ -290,8 +288,7 @@ void PlayerController::PlayBounceSound() {
 }
 
 void PlayerController::PlaySoundClip(const std::shared_ptr<AudioClip>& clip, float pitch) {
-    if (!SettingToggle::IsOn(PrefsKeys::SOUND) || !AudioController::instance) return;
-    AudioController::PlaySound(clip, AudioType::Sound, 1.0f, pitch);
+    AudioController::PlayEffect(clip, 1.0f, pitch);
 }
 
 void PlayerController::SetDown(bool down) {

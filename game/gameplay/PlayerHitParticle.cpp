@@ -11,9 +11,7 @@
 #include "game/gameplay/LevelController.h"
 #include "game/gameplay/Platform.h"
 #include "game/gameplay/PlayerController.h"
-#include "game/persistence/PrefsKeys.h"
 #include "game/persistence/ProjectData.h"
-#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 
 namespace game {
@@ -58,9 +56,7 @@ void PlayerHitParticle::OnHit() {
         splash->transform()->SetPosition(from + particleOffset);
         splash->Play();
     }
-    if (!SettingToggle::IsOn(PrefsKeys::SOUND)) return;
-    if (projectData && AudioController::instance)
-        AudioController::PlaySound(projectData->playerHitAudioClip, AudioType::Sound, HIT_SOUND_VOLUME, 1.0f);
+    if (projectData) AudioController::PlayEffect(projectData->playerHitAudioClip, HIT_SOUND_VOLUME);
 }
 
 void PlayerHitParticle::OnPlayerDestructPlatform(Platform* /*platform*/) {

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/persistence/GameSettingsPrefs.h"
+#include "game/persistence/PrefsKeys.h"
+#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioCase.h"
 #include "game/services/AudioCaseCustom.h"
 #include "game/services/SceneLoader.h"
@@ -121,6 +123,11 @@ void AudioController::SetSourceDefaultSettings(AudioSource* source, AudioType ty
     source->SetSpatialBlend(0.0f);
     source->SetMute(false);
     source->SetPlayOnAwake(false);
+}
+
+void AudioController::PlayEffect(std::shared_ptr<AudioClip> clip, float volumePercentage, float pitch) {
+    if (!clip || !instance || !SettingToggle::IsOn(PrefsKeys::SOUND)) return;
+    PlaySound(std::move(clip), AudioType::Sound, volumePercentage, pitch);
 }
 
 void AudioController::PlaySound(std::shared_ptr<AudioClip> clip, AudioType type, float volumePercentage, float pitch) {

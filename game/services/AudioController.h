@@ -40,6 +40,10 @@ public:
 
     static void PlaySound(std::shared_ptr<engine::AudioClip> clip, AudioType type = AudioType::Sound,
                           float volumePercentage = 1.0f, float pitch = 1.0f);
+    // A sound effect of play: PlaySound on the sound channel, unless the player has turned sound
+    // off (the "Sound" setting), there is no controller or there is no clip.
+    static void PlayEffect(std::shared_ptr<engine::AudioClip> clip, float volumePercentage = 1.0f,
+                           float pitch = 1.0f);
     // Plays without a volume factor and returns the handle.
     static std::shared_ptr<AudioCase> PlaySmartSound(std::shared_ptr<engine::AudioClip> clip,
                                                      AudioType type = AudioType::Sound);

@@ -6,8 +6,6 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/persistence/PrefsKeys.h"
-#include "game/persistence/SettingToggle.h"
 #include "game/services/AudioController.h"
 
 namespace game {
@@ -27,8 +25,7 @@ void CoinCounterPulse::Land() {
     if (tickedAt >= 0.0 && now - tickedAt < TICK_GAP_SEC) return;
     tickedAt = now;
     ++tickCount;
-    if (tick && AudioController::instance && SettingToggle::IsOn(PrefsKeys::SOUND))
-        AudioController::PlaySound(tick, AudioType::Sound, 1.0f, 1.0f);
+    AudioController::PlayEffect(tick);
 }
 
 void CoinCounterPulse::OnDisable() {
