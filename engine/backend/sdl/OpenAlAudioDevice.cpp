@@ -41,6 +41,7 @@ struct OpenAlAudioDevice::Mixer {
         ALenum format = AL_FORMAT_MONO16;
         bool loop = false;
         bool ended = false;
+        bool decodedSinceRewind = false;  // a frame came out since the start or the last rewind
     };
     struct Voice {
         ALuint source = 0;
@@ -239,12 +240,20 @@ struct OpenAlAudioDevice::Mixer {
             }
             if (got > 0) {
                 frames += got;
+                stream.decodedSinceRewind = true;
                 continue;
+            }
+            if (stream.loop && !stream.decodedSinceRewind) {
+                // Whole pages that decode to nothing: rewinding again would never end.
+                Log::Error("Audio: " + stream.clipName + ": the Vorbis data decodes to no sound; the sound stops");
+                stream.ended = true;
+                break;
             }
             if (!stream.loop || !stream.decoder->Rewind()) {
                 stream.ended = true;
                 break;
             }
+            stream.decodedSinceRewind = false;
         }
         if (frames == 0) return false;
         alBufferData(buffer, stream.format, stream.piece.data(),

@@ -1,10 +1,12 @@
 #include "engine/backend/sdl/OpenAlAudioDevice.h"
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -189,6 +191,63 @@ TEST_F(OpenAlAudioDeviceTest, AStreamedClipSoundsAsTheSameClipHeldWholeThroughIt
     EXPECT_GT(sounding(0, RATE / 2), 0);                // the queued pieces play
     EXPECT_EQ(sounding(3 * RATE / 2, 2 * RATE), 0);     // then the queue has run dry
     EXPECT_GT(sounding(3 * RATE, 4 * RATE), RATE / 2);  // and frames start it again
+}
+
+// The same Ogg pages and headers, with every audio packet marked as not audio: each page is
+// whole and its checksum right, but the stream decodes to nothing.
+std::vector<std::uint8_t> UndecodableCopy(const std::vector<std::uint8_t>& ogg) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* in = ogg_sync_buffer(&sync, static_cast<long>(ogg.size()));
+    std::memcpy(in, ogg.data(), ogg.size());
+    ogg_sync_wrote(&sync, static_cast<long>(ogg.size()));
+    ogg_stream_state from{}, to{};
+    std::vector<std::uint8_t> out;
+    const auto emit = [&](const ogg_page& page) {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_page page;
+    ogg_packet packet;
+    bool started = false;
+    int packets = 0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (!started) {
+            ogg_stream_init(&from, ogg_page_serialno(&page));
+            ogg_stream_init(&to, ogg_page_serialno(&page));
+            started = true;
+        }
+        ogg_stream_pagein(&from, &page);
+        while (ogg_stream_packetout(&from, &packet) == 1) {
+            std::vector<unsigned char> data(packet.packet, packet.packet + packet.bytes);
+            if (packets >= 3 && !data.empty()) data[0] |= 1;  // a header's mark: no audio packet
+            ogg_packet copy = packet;
+            copy.packet = data.data();
+            ogg_stream_packetin(&to, &copy);
+            if (++packets == 3)
+                while (ogg_stream_flush(&to, &page)) emit(page);
+        }
+        while (ogg_stream_pageout(&to, &page)) emit(page);
+    }
+    while (ogg_stream_flush(&to, &page)) emit(page);
+    ogg_stream_clear(&from);
+    ogg_stream_clear(&to);
+    ogg_sync_clear(&sync);
+    return out;
+}
+
+TEST_F(OpenAlAudioDeviceTest, ALoopingStreamThatDecodesToNothingStopsInsteadOfRewindingForever) {
+    const auto music = AudioClip::Load("Sounds/music.ogg");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->Encoded(), nullptr);
+    const auto clip = AudioClip::FromOggBytes(UndecodableCopy(*music->Encoded()), "undecodable.ogg");
+    ASSERT_NE(clip, nullptr) << "its pages are all whole, so the load-time check lets it through";
+
+    const int id = device.CreateVoice();
+    device.SetLoop(id, true);
+    device.Play(id, *clip);  // returns: the stream ends with one error line
+    for (int frame = 0; frame < 10; ++frame) device.Update(1.0f / 60.0f);
+    EXPECT_EQ(Sounding(Render(0.2f)), 0);
 }
 
 TEST(OpenAlAudioDeviceNoSound, NoSoundDeviceWarnsOnceAndPlaysByTheClock) {
