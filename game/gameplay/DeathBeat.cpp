@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -21,6 +23,7 @@
 #include "game/gameplay/ScreenFlash.h"
 #include "game/persistence/ProjectData.h"
 #include "game/services/AudioController.h"
+#include "tween/Ease.h"
 
 namespace game {
 
@@ -28,12 +31,9 @@ using namespace engine;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+constexpr float PI = glm::pi<float>();
 
-float EaseOutCubic(float t) {
-    const float u = 1.0f - t;
-    return 1.0f - u * u * u;
-}
+float EaseOutCubic(float t) { return tween::Evaluate(tween::Ease::OutCubic, t); }
 
 // A hot blink at the hit, a second smaller one, then back to dark.
 float SegmentIntensity(float ageSec) {

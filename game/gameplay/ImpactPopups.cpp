@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tween/Ease.h"
 
 namespace game {
 
@@ -19,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+constexpr float PI = glm::pi<float>();
 // The cheer: in over CHEER_IN_SEC, out (rising, fading) over the last CHEER_OUT_SEC.
 constexpr float CHEER_IN_SEC = 0.3f;
 constexpr float CHEER_OUT_SEC = 0.4f;
@@ -32,10 +35,7 @@ float EaseOutBack(float t) {
     return 1.0f + c3 * u * u * u + c1 * u * u;
 }
 
-float EaseOutCubic(float t) {
-    const float u = 1.0f - t;
-    return 1.0f - u * u * u;
-}
+float EaseOutCubic(float t) { return tween::Evaluate(tween::Ease::OutCubic, t); }
 
 Color Faded(const Color& c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
