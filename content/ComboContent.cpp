@@ -47,7 +47,6 @@ constexpr int ART_PIXELS = 128;
 
 const Color FRAME_COLOR = game::ComboMeterDisplay::FRAME;
 const Color TRACK_COLOR{0.2f, 0.14f, 0.28f, 0.92f};
-const Color TINT_COLOR{1.0f, 0.5f, 0.12f, 0.5f};
 constexpr float WORD_SIZE = 124.0f;
 const Color WORD_COLOR{1.0f, 0.87f, 0.32f, 1.0f};
 const Color WORD_GLOW_COLOR{1.0f, 0.5f, 0.1f, 0.9f};
@@ -134,16 +133,6 @@ std::shared_ptr<Sprite> FlameSprite() {
     static const std::shared_ptr<Sprite> sprite = Painted(ART_PIXELS, ART_PIXELS, "ComboFlame", [](float x, float y) {
         const vec2 p(x / ART_PIXELS * 2.0f - 1.0f, y / ART_PIXELS * 2.0f - 1.0f);
         return Color(1.0f, 1.0f, 1.0f, Coverage(FlameDistance(p * 1.08f) * ART_PIXELS * 0.5f));
-    });
-    return sprite;
-}
-
-// The scene's warm tint: a light wash in the middle that deepens towards the edges and the foot.
-std::shared_ptr<Sprite> TintSprite() {
-    static const std::shared_ptr<Sprite> sprite = Painted(ART_PIXELS, ART_PIXELS, "FireTint", [](float x, float y) {
-        const vec2 p(x / ART_PIXELS * 2.0f - 1.0f, y / ART_PIXELS * 2.0f - 1.0f);
-        const float edge = glm::length(vec2(p.x, p.y * 0.85f + 0.12f));
-        return Color(1.0f, 1.0f, 1.0f, 0.06f + 0.94f * Smooth(0.4f, 1.3f, edge));
     });
     return sprite;
 }
@@ -311,21 +300,11 @@ void BuildWord(Transform* hud, game::ComboFire* fire) {
     fire->word = word;
 }
 
-void BuildTint(Transform* canvas, game::ComboFire* fire) {
-    RectTransform* tint = UiKit::Stretched(ComboContent::FIRE_TINT, canvas);
-    Image* image = UiKit::AddImage(tint->gameObject(), TintSprite(), {.color = TINT_COLOR});
-    image->SetCoversScreen(true);
-    image->SetRaycastTarget(false);
-    // Over the world, under every part of the interface.
-    tint->transform()->SetAsFirstSibling();
-    fire->tint = image;
-}
-
 }  // namespace
 
 void ComboContent::Register() { Templates::Register(COMBO_METER, BuildComboMeter); }
 
-void ComboContent::Build(game::PlayerController* ball, Transform* canvas, Transform* hud) {
+void ComboContent::Build(game::PlayerController* ball, Transform* hud) {
     GameObject* meter = Templates::Instantiate(Templates::Find(COMBO_METER), hud);
     if (meter) {
         ball->comboObject = meter;
@@ -346,7 +325,6 @@ void ComboContent::Build(game::PlayerController* ball, Transform* canvas, Transf
         BuildAura(rig->transform(), fire);
     else
         Log::Error("ComboContent: the ball has no bouncing rig to put the fire aura on");
-    BuildTint(canvas, fire);
     BuildWord(hud, fire);
 }
 

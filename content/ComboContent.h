@@ -22,7 +22,6 @@ public:
     static constexpr const char* COMBO_FILLBAR = "ComboFillbar";
     static constexpr const char* COMBO_WARNING = "ComboWarning";
     static constexpr const char* FIRE_AURA = "FireAura";
-    static constexpr const char* FIRE_TINT = "FireTint";
     static constexpr const char* FIRE_WORD = "FireWord";
 
     // Under the HUD's top edge: clear of the score above it and the ball below.
@@ -31,9 +30,9 @@ public:
 
     static void Register();
 
-    // The meter and the word inside `hud`, the tint under everything on `canvas`, the aura on
-    // the bouncing ball, and the fire's driver on the ball controller's object.
-    static void Build(game::PlayerController* ball, engine::Transform* canvas, engine::Transform* hud);
+    // The meter and the word inside `hud`, the aura on the bouncing ball, and the fire's driver
+    // on the ball controller's object (its tint is the main camera's vignette).
+    static void Build(game::PlayerController* ball, engine::Transform* hud);
 };
 
 }  // namespace content

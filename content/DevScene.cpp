@@ -121,7 +121,7 @@ void DevScene::Build(Scene&) {
     // The combo meter and the fire state's HUD.
     GameObject* hud = GameObject::Create("HUD");
     hud->AddComponent<Canvas>();
-    ComboContent::Build(controller, hud->transform(), hud->transform());
+    ComboContent::Build(controller, hud->transform());
 
     // The camera in front of the tower, above the ball, looking down at it.
     GameObject* cameraObject = GameObject::Create("Main Camera");

@@ -36,7 +36,7 @@ GameScene::Interface GameScene::BuildInterface(game::PlayerController* ball) {
     Transform* tapLayer = BuildHud(out, ui, menu->transform());
     BuildMainMenu(out, ui, tapLayer);
     BuildSettingBar(out, ui, tapLayer);
-    ComboContent::Build(ball, canvasObject->transform(), menu->transform());
+    ComboContent::Build(ball, menu->transform());
     BuildReleaseHint(ball, menu->transform());
     BuildGameOver(out, ui, root);
     BuildWin(out, ui, root);

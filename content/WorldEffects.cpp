@@ -152,11 +152,9 @@ WorldEffects::Built WorldEffects::Build(Transform* camera, game::PlayerControlle
     Built built;
     built.shake = camera->gameObject()->AddComponent<game::CameraShake>();
 
+    built.flash = camera->gameObject()->AddComponent<game::ScreenFlash>();
+
     GameObject* canvasObject = BuildCanvas("WorldEffects", sortingOrder);
-    GameObject* flashObject = UiKit::Stretched("ScreenFlash", canvasObject->transform())->gameObject();
-    // Over the whole screen, under a camera cutout too, like a panel's veil.
-    UiKit::AddImage(flashObject, nullptr, {.color = Color::Clear()})->SetCoversScreen(true);
-    built.flash = flashObject->AddComponent<game::ScreenFlash>();
 
     auto* popups = canvasObject->AddComponent<game::ImpactPopups>();
     for (int i = 0; i < POPUP_LABELS; ++i)

@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/render/ScreenOverlay.h"
 
 namespace engine {
 
@@ -55,6 +56,12 @@ public:
         rollDeg = rollDegrees;
     }
 
+    // Colour over what the camera draws, under the UI (see ScreenOverlay): the wash is a
+    // flash's, the vignette a mood's, each set by its own effect. Clear by default.
+    const ScreenOverlay& overlay() const { return screenOverlay; }
+    void SetWash(const Color& color) { screenOverlay.wash = color; }
+    void SetVignette(const ScreenOverlay::Vignette& value) { screenOverlay.vignette = value; }
+
     // The screen's size in pixels and width over height.
     int pixelWidth() const;
     int pixelHeight() const;
@@ -81,6 +88,7 @@ private:
     unsigned layerMask = ~0u;
     glm::vec3 shift{0.0f};
     float rollDeg = 0.0f;
+    ScreenOverlay screenOverlay;
 };
 
 }  // namespace engine

@@ -7,9 +7,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/gameplay/CameraShake.h"
 #include "game/gameplay/PlayerController.h"
@@ -26,6 +26,20 @@ namespace {
 // Steps of the word's scale: a text is laid out anew at each pixel size it is drawn at, so the
 // pop passes through a handful of sizes rather than a new one every frame.
 constexpr float WORD_SCALE_STEP = 0.05f;
+
+// The tint's shape over the view (-1 to 1 each way, up positive): a faint wash out to an
+// oval a little below the middle, deepening to full strength past the corners, most at the top.
+ScreenOverlay::Vignette Tint(float alpha) {
+    ScreenOverlay::Vignette tint;
+    tint.color = ComboFire::TINT_COLOR;
+    tint.color.a = alpha;
+    tint.floor = 0.06f;
+    tint.inner = 0.4f;
+    tint.outer = 1.3f;
+    tint.scale = {1.0f, 0.85f};
+    tint.offset = {0.0f, 0.12f};
+    return tint;
+}
 
 float Flicker(float t) { return 0.75f + 0.15f * std::sin(t * 19.0f) + 0.1f * std::sin(t * 31.0f + 0.7f); }
 
@@ -64,7 +78,7 @@ void ComboFire::Start() {
     if (Graphic* g = wordFace.Get()) wordFaceColor = g->color();
     if (Graphic* g = wordShadow.Get()) wordShadowColor = g->color();
     if (Graphic* g = wordGlow.Get()) wordGlowColor = g->color();
-    if (Image* t = tint.Get()) tintColor = t->color();
+    if (!camera) camera = Camera::main();
     Douse(true);
 }
 
@@ -119,7 +133,7 @@ void ComboFire::Douse(bool atOnce) {
     if (ParticleSystem* heart = auraCore.Get()) heart->Stop(true, behavior);
     if (!atOnce) return;
     tintLevel = 0.0f;
-    if (Image* t = tint.Get()) t->gameObject()->SetActive(false);
+    if (Camera* c = camera.Get()) c->SetVignette(Tint(0.0f));
     HideWord();
 }
 
@@ -132,19 +146,19 @@ void ComboFire::HideWord() {
 }
 
 void ComboFire::AnimateTint(float deltaSec) {
-    Image* image = tint.Get();
-    if (!image) return;
+    Camera* c = camera.Get();
+    if (!c) return;
+    const float before = tintLevel;
     tintLevel = burning ? std::min(1.0f, tintLevel + deltaSec / TINT_IN_SEC)
                         : std::max(0.0f, tintLevel - deltaSec / TINT_OUT_SEC);
-    GameObject* object = image->gameObject();
-    // Off while clear, so that no frame draws it for nothing.
-    if (object->activeSelf() != (tintLevel > 0.0f)) object->SetActive(tintLevel > 0.0f);
-    if (tintLevel <= 0.0f) return;
+    if (tintLevel <= 0.0f) {
+        // Clear, the world draws without the overlay's work.
+        if (before > 0.0f) c->SetVignette(Tint(0.0f));
+        return;
+    }
     const PlayerController* ball = playerController.Get();
     const float glow = ball && FlashOn(*ball) ? 1.15f : Flicker(fireSec);
-    Color color = tintColor;
-    color.a = std::min(1.0f, tintColor.a * tintLevel * glow);
-    image->SetColor(color);
+    c->SetVignette(Tint(std::min(1.0f, TINT_COLOR.a * tintLevel * glow)));
 }
 
 void ComboFire::AnimateWord(float deltaSec) {

@@ -8,8 +8,8 @@
 
 namespace engine {
 class AudioClip;
+class Camera;
 class Graphic;
-class Image;
 class Material;
 class ParticleSystem;
 class RectTransform;
@@ -22,7 +22,8 @@ class ProjectData;
 
 // The fire state around the ball's reached combo, read from the ball controller every frame:
 // when fire starts a sting, a jolt, a warm flash and a word that pops; while it lasts a
-// flickering aura on the ball and a warm tint over the scene; as it runs out the aura flashes
+// flickering aura on the ball and a warm tint over the scene (the camera's vignette, which the
+// world's shaders mix in); as it runs out the aura flashes
 // and a tick sounds with each flash. When the combo ends it all dies down; when the ball stops
 // playing (death, win) it is gone at once.
 // It lives on the ball controller's object, which stays on through death and revive.
@@ -42,12 +43,15 @@ public:
     static constexpr float IGNITE_FLASH_SEC = 0.35f;
     static constexpr engine::Color AURA_COLOR{1.0f, 0.55f, 0.16f, 1.0f};
     static constexpr engine::Color AURA_FLASH{1.0f, 0.95f, 0.8f, 1.0f};
+    // The tint: a light wash in the middle that deepens towards the edges and the foot.
+    static constexpr engine::Color TINT_COLOR{1.0f, 0.5f, 0.12f, 0.5f};
 
     ComboFire() = default;
     ComboFire(const ComboFire&) = delete;
     ComboFire& operator=(const ComboFire&) = delete;
 
-    // Takes the word's resting place and the tint's colour, and puts everything out.
+    // Takes the word's resting place (and the main camera, when none is set), and puts
+    // everything out.
     void Start() override;
     // After the ball's frame and its smash steps have settled the combo.
     void LateUpdate() override;
@@ -71,7 +75,7 @@ public:
     engine::Ref<engine::ParticleSystem> auraFlames;  // licks of flame rising off it
     engine::Ref<engine::ParticleSystem> auraCore;    // its white-hot heart
     std::shared_ptr<engine::Material> auraGlowMaterial;
-    engine::Ref<engine::Image> tint;                 // over the whole scene, under the HUD
+    engine::Ref<engine::Camera> camera;              // whose vignette is the tint
     engine::Ref<engine::RectTransform> word;
     engine::Ref<engine::Graphic> wordFace;
     engine::Ref<engine::Graphic> wordShadow;
@@ -92,7 +96,6 @@ private:
     float fireSec = 0.0f;
     int ticks = 0;  // ticks sounded in this warning
     float tintLevel = 0.0f;
-    engine::Color tintColor{};
     float wordSec = -1.0f;  // below 0: the word is not showing
     float wordRestY = 0.0f;
     engine::Color wordFaceColor{};

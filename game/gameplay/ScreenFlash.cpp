@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "engine/ui/Image.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -13,8 +13,7 @@ ScreenFlash* ScreenFlash::instance = nullptr;
 
 void ScreenFlash::Awake() {
     instance = this;
-    if (!image) image = GetComponent<Image>();
-    if (Image* i = image.Get()) i->SetRaycastTarget(false);
+    if (!camera) camera = GetComponent<Camera>();
     Apply();
 }
 
@@ -51,11 +50,11 @@ float ScreenFlash::alpha() const {
 }
 
 void ScreenFlash::Apply() {
-    Image* i = image.Get();
-    if (!i) return;
+    Camera* c = camera.Get();
+    if (!c) return;
     Color shown = flashColor;
     shown.a = alpha();
-    i->SetColor(shown);
+    c->SetWash(shown);
 }
 
 }  // namespace game

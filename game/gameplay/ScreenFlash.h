@@ -5,14 +5,15 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class Image;
+class Camera;
 }
 
 namespace game {
 
-// A full-screen colour laid over the world that fades out: Flash shows a colour at its alpha
-// and eases it to clear over the given time. A weaker flash does not cut a stronger one short.
-// Lives on a full-screen image (one that takes no touches) under the HUD; clear, it draws nothing.
+// A colour laid over the world that fades out: Flash shows a colour at its alpha and eases it
+// to clear over the given time. A weaker flash does not cut a stronger one short. Lives on the
+// camera and shows as its overlay's wash (over everything the camera draws, under the UI), which
+// the world's shaders mix in: it costs no layer over the screen.
 class ScreenFlash : public engine::Behaviour {
 public:
     // The flash of the scene, for whatever wants to light the screen.
@@ -22,7 +23,7 @@ public:
     ScreenFlash(const ScreenFlash&) = delete;
     ScreenFlash& operator=(const ScreenFlash&) = delete;
 
-    // On creation: becomes the instance, finds the image on its object and clears it.
+    // On creation: becomes the instance, finds the camera on its object and clears its wash.
     void Awake() override;
     // Every frame: the fade advances by the frame's time.
     void Update() override;
@@ -36,11 +37,11 @@ public:
     void Stop();
     void Advance(float deltaSec);
 
-    // The alpha the image shows now.
+    // The alpha the wash shows now.
     float alpha() const;
     bool flashing() const { return remainingSec > 0.0f; }
 
-    engine::Ref<engine::Image> image;
+    engine::Ref<engine::Camera> camera;
 
 private:
     void Apply();

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -68,7 +69,7 @@ protected:
     static ComboFire* Fire() { return Ball()->GetComponent<ComboFire>(); }
     static bool MeterShown() { return Ball()->comboObject->activeInHierarchy(); }
     static State MeterState() { return Ball()->comboObject->GetComponent<ComboMeterDisplay>()->state(); }
-    static bool TintShown() { return Fire()->tint->gameObject()->activeInHierarchy(); }
+    static bool TintShown() { return Fire()->camera->overlay().vignette.color.a > 0.0f; }
     static bool WordShown() { return Fire()->wordShowing() && Fire()->wordFace->color().a > 0.0f; }
     static int AuraParticles() {
         return Fire()->auraGlow->particleCount() + Fire()->auraFlames->particleCount() +

@@ -90,7 +90,6 @@ void main() {
 )";
 
 const char* LIT_FRAGMENT = R"(
-precision highp float;
 #ifdef TEXTURED
 in vec2 vUv;
 #endif
@@ -124,18 +123,43 @@ void main() {
 #else
     fragColor = base;
 #endif
+#ifdef OVERLAY
+    fragColor.rgb = Overlaid(fragColor.rgb);
+#endif
 }
 )";
 
-// The source of one variant of a mesh shader stage: the version line, its switches, the body.
-std::string LitSource(const char* body, bool lighting, bool textured) {
+// The camera's overlay as two uniform mixes of a world fragment's colour: the wash, then the
+// vignette's strength in the middle. A blended fragment mixed before blending gives what mixing
+// the blend would (the mix is the same affine map of every colour it touches), so this is the
+// picture of two full-screen layers at the cost of a few instructions. What the vignette adds
+// towards the edges is drawn over the world as a pass of its own (DrawVignetteEdge): worked out
+// per fragment (a radius and a curve) it cost the software rasterizer about 10 ms of CPU a
+// frame, more than twice that untextured layer.
+const char* OVERLAY_FRAGMENT = R"(
+uniform vec4 uWash;      // rgb, amount
+uniform vec4 uVignette;  // rgb, amount in the middle
+vec3 Overlaid(vec3 color) { return mix(mix(color, uWash.rgb, uWash.a), uVignette.rgb, uVignette.a); }
+)";
+
+// Which parts of a shader a variant has.
+struct ShaderSwitches {
+    bool lighting = false, textured = false, overlay = false;
+};
+
+// The source of one variant of a shader stage: the version line, its switches, for a fragment
+// stage its precision and the overlay's mixes, then the body.
+std::string ShaderSource(const char* body, ShaderSwitches switches, const char* fragmentPrecision = nullptr) {
     std::string source = "#version 300 es\n";
-    if (lighting) source += "#define LIGHTING\n";
-    if (textured) source += "#define TEXTURED\n";
+    if (switches.lighting) source += "#define LIGHTING\n";
+    if (switches.textured) source += "#define TEXTURED\n";
+    if (switches.overlay) source += "#define OVERLAY\n";
+    if (fragmentPrecision) source += std::string("precision ") + fragmentPrecision + " float;\n";
+    if (switches.overlay && fragmentPrecision) source += OVERLAY_FRAGMENT;
     return source + body;
 }
 
-const char* SPRITE_VERTEX = R"(#version 300 es
+const char* SPRITE_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -151,9 +175,8 @@ void main() {
 )";
 
 // Textured, and a variant without the texture for the UI's solid batches: a large solid quad
-// (a flash or a veil over the whole screen) then costs no texel fetch per fragment.
+// (a veil over the whole screen) then costs no texel fetch per fragment.
 const char* SPRITE_FRAGMENT = R"(
-precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uTint;
@@ -165,6 +188,9 @@ void main() {
 #else
     fragColor = vColor * uTint;
 #endif
+#ifdef OVERLAY
+    fragColor.rgb = Overlaid(fragColor.rgb);
+#endif
 }
 )";
 
@@ -172,6 +198,10 @@ constexpr long long SWEEP_EVERY_FRAMES = 300;
 // GPU copies of meshes and textures nobody drew for this long are freed (their owners may be gone).
 constexpr long long MAX_IDLE_FRAMES = 1800;
 constexpr int FLOATS_PER_SPRITE_VERTEX = 9;  // position 3, uv 2, colour 4
+// The grid the vignette's edge is drawn on, over the view: fine enough that its strength,
+// interpolated across a cell, follows the curve.
+constexpr int VIGNETTE_COLUMNS = 12;
+constexpr int VIGNETTE_ROWS = 20;
 
 struct DrawItem {
     const MeshRenderer* renderer;
@@ -327,21 +357,45 @@ struct GlRenderer::Impl {
     long long frame = 0;
     FrameStats stats;
 
-    // Mesh shader variants, indexed by LitVariant(lighting, textured).
+    // The camera's overlay as its shaders take it, worked out once a frame.
+    struct OverlayValues {
+        glm::vec4 wash{0.0f}, vignette{0.0f};
+    };
+    struct OverlayUniforms {
+        GLint wash = -1, vignette = -1;
+        void Find(const GlShaderProgram& program);
+        void Set(const OverlayValues& values) const;
+    };
+    // Mesh shader variants, indexed by LitVariant(lighting, textured, overlay). The plain ones
+    // are built at start; those with the overlay by the warm-up, or when first drawn.
     struct LitProgram {
         GlShaderProgram program;
         GLint viewProjection, texture, toLight, lightColor, ambient, cameraPosition, specular;
+        OverlayUniforms overlay;
     };
-    static constexpr int LIT_VARIANTS = 4;
-    static int LitVariant(bool lighting, bool textured) { return (lighting ? 1 : 0) | (textured ? 2 : 0); }
+    static constexpr int LIT_VARIANTS = 8;
+    static constexpr int OVERLAID = 4;
+    static int LitVariant(bool lighting, bool textured, bool overlay = false) {
+        return (lighting ? 1 : 0) | (textured ? 2 : 0) | (overlay ? OVERLAID : 0);
+    }
     LitProgram lit[LIT_VARIANTS];
-    GlShaderProgram sprite, solidSprite;
-    struct {
+    // The textured sprite program of the UI and of particles and trails, and its overlaid
+    // variant for the world's; the untextured one draws the UI's solid batches.
+    struct SpriteProgram {
+        GlShaderProgram program;
         GLint viewProjection, uvTransform, tint, texture;
-    } spriteUniforms{};
+        OverlayUniforms overlay;
+    };
+    SpriteProgram sprite, overlaidSprite;
+    GlShaderProgram solidSprite;
     struct {
         GLint viewProjection, tint;
     } solidUniforms{};
+    // Variants that failed to build, not tried again (the plain one draws in their place).
+    unsigned failedVariants = 0;
+    // The overlay of the pass being drawn; `overlaid` when it shows.
+    bool overlaid = false;
+    OverlayValues overlay;
 
     GlMeshCache meshes;
     GlInstanceBuffer instances;
@@ -370,10 +424,19 @@ struct GlRenderer::Impl {
     std::unique_ptr<WarmUpKit> warmUpKit;
     int warmUpNext = 0;
     void Release(bool deleteObjects);
-    void Render();
+    bool BuildLit(int variant);
+    bool BuildSprite(SpriteProgram& program, bool overlaid);
+    // The program of a variant, built first if need be; the plain variant if it cannot be.
+    LitProgram& Lit(int variant);
+    // The sprite program of particles and trails, with the overlay or without.
+    SpriteProgram& WorldSprite(bool withOverlay);
     // Which renderers a scene pass draws: all of them in the view, or only the backdrops
     // across the whole window first, when the window is wider than the view.
     enum class ScenePass { View, WindowBackdrop };
+    void PrepareOverlay(const Camera& camera);
+    // What the camera's vignette adds towards the edges, over the view's world.
+    void DrawVignetteEdge(const Camera& camera);
+    void Render();
     void DrawScene(const Camera& camera, ScenePass pass);
     void OrderRunsNearFirst();
     void DrawMeshes(const std::vector<DrawItem>& items, const Camera& camera, const glm::mat4& viewProjection);
@@ -386,43 +449,95 @@ struct GlRenderer::Impl {
     GLuint TextureOr(const Texture2D* texture, const Texture2D& fallback);
 };
 
+void GlRenderer::Impl::OverlayUniforms::Find(const GlShaderProgram& program) {
+    wash = program.Uniform("uWash");
+    vignette = program.Uniform("uVignette");
+}
+
+void GlRenderer::Impl::OverlayUniforms::Set(const OverlayValues& values) const {
+    glUniform4fv(wash, 1, glm::value_ptr(values.wash));
+    glUniform4fv(vignette, 1, glm::value_ptr(values.vignette));
+}
+
+// A uniform a variant does not use has no location (-1), and setting it does nothing.
+bool GlRenderer::Impl::BuildLit(int variant) {
+    const ShaderSwitches on{(variant & 1) != 0, (variant & 2) != 0, (variant & OVERLAID) != 0};
+    const std::string name =
+        std::string(on.lighting ? "lit" : "unlit") + (on.textured ? " textured" : "") + (on.overlay ? " overlaid" : "");
+    LitProgram& p = lit[variant];
+    if (!p.program.Build(name, ShaderSource(LIT_VERTEX, on).c_str(), ShaderSource(LIT_FRAGMENT, on, "highp").c_str()))
+        return false;
+    const GlShaderProgram& g = p.program;
+    p.viewProjection = g.Uniform("uViewProjection");
+    p.texture = g.Uniform("uTexture");
+    p.toLight = g.Uniform("uToLight");
+    p.lightColor = g.Uniform("uLightColor");
+    p.ambient = g.Uniform("uAmbient");
+    p.cameraPosition = g.Uniform("uCameraPosition");
+    p.specular = g.Uniform("uSpecular");
+    p.overlay.Find(g);
+    return true;
+}
+
+bool GlRenderer::Impl::BuildSprite(SpriteProgram& p, bool overlaid) {
+    const ShaderSwitches on{false, true, overlaid};
+    if (!p.program.Build(overlaid ? "sprite overlaid" : "sprite", ShaderSource(SPRITE_VERTEX, on).c_str(),
+                         ShaderSource(SPRITE_FRAGMENT, on, "mediump").c_str()))
+        return false;
+    const GlShaderProgram& g = p.program;
+    p.viewProjection = g.Uniform("uViewProjection");
+    p.uvTransform = g.Uniform("uUvTransform");
+    p.tint = g.Uniform("uTint");
+    p.texture = g.Uniform("uTexture");
+    p.overlay.Find(g);
+    return true;
+}
+
+GlRenderer::Impl::LitProgram& GlRenderer::Impl::Lit(int variant) {
+    LitProgram& p = lit[variant];
+    if (p.program.valid() || !(variant & OVERLAID)) return p;
+    if (!(failedVariants & (1u << variant)) && BuildLit(variant)) return p;
+    failedVariants |= 1u << variant;
+    return lit[variant & ~OVERLAID];
+}
+
+GlRenderer::Impl::SpriteProgram& GlRenderer::Impl::WorldSprite(bool withOverlay) {
+    if (!withOverlay || overlaidSprite.program.valid()) return withOverlay ? overlaidSprite : sprite;
+    constexpr unsigned SPRITE_BIT = 1u << LIT_VARIANTS;
+    if (!(failedVariants & SPRITE_BIT) && BuildSprite(overlaidSprite, true)) return overlaidSprite;
+    failedVariants |= SPRITE_BIT;
+    return sprite;
+}
+
+// The overlay's uniform part for the shaders.
+void GlRenderer::Impl::PrepareOverlay(const Camera& camera) {
+    const ScreenOverlay& o = camera.overlay();
+    overlaid = o.shown();
+    if (!overlaid) return;
+    overlay.wash = {o.wash.r, o.wash.g, o.wash.b, std::clamp(o.wash.a, 0.0f, 1.0f)};
+    const Color& v = o.vignette.color;
+    overlay.vignette = {v.r, v.g, v.b, o.VignetteFloor()};
+}
+
 bool GlRenderer::Impl::Init() {
     if (ready) return true;
     if (failed) return false;
-    bool built =
-        sprite.Build("sprite", SPRITE_VERTEX,
-                     (std::string("#version 300 es\n#define TEXTURED\n") + SPRITE_FRAGMENT).c_str()) &&
-        solidSprite.Build("solid sprite", SPRITE_VERTEX, (std::string("#version 300 es\n") + SPRITE_FRAGMENT).c_str());
-    for (int v = 0; v < LIT_VARIANTS && built; ++v) {
-        const bool lighting = v & 1, textured = v & 2;
-        const std::string name = std::string(lighting ? "lit" : "unlit") + (textured ? " textured" : "");
-        built = lit[v].program.Build(name, LitSource(LIT_VERTEX, lighting, textured).c_str(),
-                                     LitSource(LIT_FRAGMENT, lighting, textured).c_str());
-    }
+    failedVariants = 0;
+    bool built = BuildSprite(sprite, false) &&
+                 solidSprite.Build("solid sprite", ShaderSource(SPRITE_VERTEX, {}).c_str(),
+                                   ShaderSource(SPRITE_FRAGMENT, {}, "mediump").c_str());
+    for (int v = 0; v < OVERLAID && built; ++v) built = BuildLit(v);
     if (!built) {
         // Logged by the program; drawing nothing beats drawing garbage every frame.
         failed = true;
         for (LitProgram& p : lit) p.program.Release();
-        sprite.Release();
+        sprite.program.Release();
         solidSprite.Release();
         return false;
     }
-    // Every program is built: the compiler's resources (Mesa keeps several MB of built-in
-    // functions) can go. A later compile would simply bring them back.
+    // Every program the first frames need is built: the compiler's resources (Mesa keeps
+    // several MB of built-in functions) can go. The warm-up's compiles bring them back a while.
     glReleaseShaderCompiler();
-    // A uniform a variant does not use has no location (-1), and setting it does nothing.
-    for (LitProgram& p : lit) {
-        const GlShaderProgram& g = p.program;
-        p.viewProjection = g.Uniform("uViewProjection");
-        p.texture = g.Uniform("uTexture");
-        p.toLight = g.Uniform("uToLight");
-        p.lightColor = g.Uniform("uLightColor");
-        p.ambient = g.Uniform("uAmbient");
-        p.cameraPosition = g.Uniform("uCameraPosition");
-        p.specular = g.Uniform("uSpecular");
-    }
-    spriteUniforms = {sprite.Uniform("uViewProjection"), sprite.Uniform("uUvTransform"), sprite.Uniform("uTint"),
-                      sprite.Uniform("uTexture")};
     solidUniforms = {solidSprite.Uniform("uViewProjection"), solidSprite.Uniform("uTint")};
     instances.Create();
     particleBuffers.Create(false);
@@ -436,7 +551,7 @@ bool GlRenderer::Impl::Init() {
     instances.Reserve(512);
     transparent.reserve(64);
     inFront.reserve(8);
-    spriteVertices.reserve(4096);
+    spriteVertices.reserve(std::max(4096, VIGNETTE_COLUMNS * VIGNETTE_ROWS * 4 * FLOATS_PER_SPRITE_VERTEX));
     trailIndices.reserve(2048);
     ranges.reserve(64);
     warmUpNext = 0;
@@ -484,13 +599,17 @@ struct GlRenderer::Impl::WarmUpKit {
 namespace {
 
 // The states of the frame, each set up as the frame reaches it.
-enum class WarmUpState { Opaque, Transparent, Effects, Ui };
+enum class WarmUpState { Opaque, InFront, Transparent, Effects, EffectsOnTop, Ui };
 enum class WarmUpTexture { Clamped, Repeating, Odd, Glyphs };
+// A lit variant (0 to 7), or one of the sprite programs.
+constexpr int SPRITE = -1, SOLID_SPRITE = -2, OVERLAID_SPRITE = -3;
 struct WarmUpDraw {
     WarmUpState state;
-    int litVariant;  // -1: the sprite program, -2 its solid variant
+    int program;
     WarmUpTexture texture;
 };
+// What the menu and the start of play draw first; then, with the overlay (a flash, the fire's
+// vignette), what play draws under it.
 constexpr WarmUpDraw WARM_UP[] = {
     {WarmUpState::Opaque, 0, WarmUpTexture::Clamped},
     {WarmUpState::Opaque, 1, WarmUpTexture::Clamped},
@@ -502,11 +621,28 @@ constexpr WarmUpDraw WARM_UP[] = {
     {WarmUpState::Transparent, 1, WarmUpTexture::Clamped},
     {WarmUpState::Transparent, 2, WarmUpTexture::Clamped},
     {WarmUpState::Transparent, 3, WarmUpTexture::Clamped},
-    {WarmUpState::Effects, -1, WarmUpTexture::Clamped},
-    {WarmUpState::Ui, -1, WarmUpTexture::Clamped},
-    {WarmUpState::Ui, -1, WarmUpTexture::Odd},
-    {WarmUpState::Ui, -1, WarmUpTexture::Glyphs},
-    {WarmUpState::Ui, -2, WarmUpTexture::Clamped},
+    {WarmUpState::Effects, SPRITE, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, SPRITE, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, SPRITE, WarmUpTexture::Odd},
+    {WarmUpState::Ui, SPRITE, WarmUpTexture::Glyphs},
+    {WarmUpState::Ui, SOLID_SPRITE, WarmUpTexture::Clamped},
+    {WarmUpState::InFront, 1, WarmUpTexture::Clamped},
+    {WarmUpState::InFront, 3, WarmUpTexture::Repeating},
+    {WarmUpState::EffectsOnTop, SPRITE, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 4, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 5, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 6, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 7, WarmUpTexture::Clamped},
+    {WarmUpState::Opaque, 6, WarmUpTexture::Repeating},
+    {WarmUpState::Opaque, 7, WarmUpTexture::Repeating},
+    {WarmUpState::InFront, 5, WarmUpTexture::Clamped},
+    {WarmUpState::InFront, 7, WarmUpTexture::Repeating},
+    {WarmUpState::Transparent, 4, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 5, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 6, WarmUpTexture::Clamped},
+    {WarmUpState::Transparent, 7, WarmUpTexture::Clamped},
+    {WarmUpState::Effects, OVERLAID_SPRITE, WarmUpTexture::Clamped},
+    {WarmUpState::EffectsOnTop, OVERLAID_SPRITE, WarmUpTexture::Clamped},
 };
 constexpr int WARM_UP_FIRST_FRAME = 3;
 
@@ -533,44 +669,58 @@ void GlRenderer::Impl::WarmUpStep() {
         glViewport(0, 0, std::max(1, Screen::windowWidth()), std::max(1, Screen::windowHeight()));
         glActiveTexture(GL_TEXTURE0);
         // Each state as the frame has it when it gets there.
+        const WarmUpState state = step.state;
         UseOpaqueState();
-        if (step.state == WarmUpState::Transparent || step.state == WarmUpState::Effects) UseTransparentState();
-        if (step.state == WarmUpState::Effects) UseEffectsState();
-        if (step.state == WarmUpState::Ui) UseUiState();
+        if (state == WarmUpState::InFront) UseInFrontState();
+        if (state == WarmUpState::Transparent || state == WarmUpState::Effects || state == WarmUpState::EffectsOnTop)
+            UseTransparentState();
+        if (state == WarmUpState::Effects || state == WarmUpState::EffectsOnTop) UseEffectsState();
+        if (state == WarmUpState::EffectsOnTop) glDisable(GL_DEPTH_TEST);
+        if (state == WarmUpState::Ui) UseUiState();
         const glm::mat4 identity(1.0f);
+        // The overlay's uniforms stay clear: a variant is built by its state, not its values.
+        const OverlayValues clear;
         glBindVertexArray(gpu->vao);
         glBindTexture(GL_TEXTURE_2D, texture);
-        if (step.litVariant >= 0) {
-            LitProgram& p = lit[step.litVariant];
+        if (step.program >= 0) {
+            LitProgram& p = Lit(step.program);
             p.program.Use();
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform1i(p.texture, 0);
+            p.overlay.Set(clear);
             instances.Clear();
             instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
             instances.Upload();
             instances.Point(0);
             glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
             instances.Clear();
-        } else if (step.litVariant == -2) {
+        } else if (step.program == SOLID_SPRITE) {
             solidSprite.Use();
             glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         } else {
-            sprite.Use();
-            glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
-            glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-            glUniform1i(spriteUniforms.texture, 0);
+            const SpriteProgram& p = step.program == OVERLAID_SPRITE ? WorldSprite(true) : sprite;
+            p.program.Use();
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+            glUniform4f(p.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+            glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+            glUniform1i(p.texture, 0);
+            p.overlay.Set(clear);
             glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
         glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (warmUpNext >= static_cast<int>(std::size(WARM_UP))) warmUpKit.reset();
+    if (warmUpNext >= static_cast<int>(std::size(WARM_UP))) {
+        warmUpKit.reset();
+        glReleaseShaderCompiler();
+    }
 }
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
@@ -578,7 +728,8 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
     warmUpKit.reset();
     if (deleteObjects) {
         for (LitProgram& p : lit) p.program.Release();
-        sprite.Release();
+        sprite.program.Release();
+        overlaidSprite.program.Release();
         solidSprite.Release();
         meshes.ReleaseAll();
         textures.ReleaseAll();
@@ -588,7 +739,8 @@ void GlRenderer::Impl::Release(bool deleteObjects) {
         uiBuffers.Release();
     } else {
         for (LitProgram& p : lit) p.program.Forget();
-        sprite.Forget();
+        sprite.program.Forget();
+        overlaidSprite.program.Forget();
         solidSprite.Forget();
         meshes.ForgetAll();
         textures.ForgetAll();
@@ -631,7 +783,10 @@ void GlRenderer::Impl::Render() {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else {
-        const Color bg = camera->backgroundColor();
+        // The overlay as it lies on the middle of the view: the world drawn over the clear
+        // colour has it mixed in, and so does the clear colour.
+        const Color bg = camera->overlay().shown() ? camera->overlay().Over(camera->backgroundColor(), {0.0f, 0.0f})
+                                                   : camera->backgroundColor();
         switch (camera->clearFlags()) {
             case CameraClearFlags::SolidColor:
                 glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -644,7 +799,10 @@ void GlRenderer::Impl::Render() {
     }
     glViewport(static_cast<GLint>(view.x), static_cast<GLint>(view.y), static_cast<GLsizei>(view.width),
                static_cast<GLsizei>(view.height));
-    if (camera) DrawScene(*camera, ScenePass::View);
+    if (camera) {
+        DrawScene(*camera, ScenePass::View);
+        DrawVignetteEdge(*camera);
+    }
     DrawUi();
 
     if (frame % SWEEP_EVERY_FRAMES == 0) {
@@ -669,6 +827,7 @@ void GlRenderer::Impl::DrawScene(const Camera& camera, ScenePass pass) {
         projection = toWindow * projection;
     }
     const glm::mat4 viewProjection = projection * view;
+    PrepareOverlay(camera);
     const unsigned mask = camera.cullingMask();
     // With the window's backdrops drawn already, the view pass leaves them out.
     const bool backdropsDrawn = !Screen::viewIsWindow();
@@ -778,13 +937,16 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
         while (end < items.size() && SameRun(items[end], item)) ++end;
         const GlMesh* gpu = meshes.Get(*item.mesh, frame);
         if (!gpu) continue;
-        const int variant = LitVariant(!item.material->unlit(), item.texture != nullptr);
-        if (program != &lit[variant]) {
-            program = &lit[variant];
+        const int variant = LitVariant(!item.material->unlit(), item.texture != nullptr, overlaid);
+        LitProgram& wanted = Lit(variant);
+        if (program != &wanted) {
+            program = &wanted;
             program->program.Use();
             boundMaterial = nullptr;
-            if (!(preparedVariants & (1u << variant))) {
-                preparedVariants |= 1u << variant;
+            const unsigned bit = 1u << (program - lit);
+            if (!(preparedVariants & bit)) {
+                preparedVariants |= bit;
+                if (overlaid) program->overlay.Set(overlay);
                 glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
                 glUniform3fv(program->toLight, 1, glm::value_ptr(toLight));
                 glUniform3fv(program->lightColor, 1, glm::value_ptr(lightColor));
@@ -873,10 +1035,12 @@ void GlRenderer::Impl::DrawParticles(const Camera& camera, const glm::mat4& view
 // range with its texture and tint through the sprite shader.
 void GlRenderer::Impl::DrawSpriteRanges(StreamBuffers& buffers, const glm::mat4& viewProjection,
                                         const std::vector<std::uint32_t>* indices) {
-    sprite.Use();
-    glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform4f(spriteUniforms.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
-    glUniform1i(spriteUniforms.texture, 0);
+    const SpriteProgram& p = WorldSprite(overlaid);
+    p.program.Use();
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform4f(p.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+    glUniform1i(p.texture, 0);
+    if (&p == &overlaidSprite) p.overlay.Set(overlay);
     glBindVertexArray(buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)), spriteVertices.data(),
@@ -894,11 +1058,56 @@ void GlRenderer::Impl::DrawSpriteRanges(StreamBuffers& buffers, const glm::mat4&
                 glEnable(GL_DEPTH_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, range.texture);
-        glUniform4f(spriteUniforms.tint, range.tint.r, range.tint.g, range.tint.b, range.tint.a);
+        glUniform4f(p.tint, range.tint.r, range.tint.g, range.tint.b, range.tint.a);
         glDrawElements(GL_TRIANGLES, range.indexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) * sizeof(std::uint32_t)));
     }
     if (depthOff) glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+}
+
+// Cells of the grid where the vignette adds nothing (the middle) are left out; the rest is one
+// untextured draw over the view, each cell's corners carrying the strength there.
+void GlRenderer::Impl::DrawVignetteEdge(const Camera& camera) {
+    const ScreenOverlay& o = camera.overlay();
+    if (o.vignette.color.a <= 0.0f) return;
+    spriteVertices.clear();
+    GLsizei quads = 0;
+    Color color = o.vignette.color;
+    const auto point = [](int column, int row) {
+        return glm::vec2(2.0f * static_cast<float>(column) / VIGNETTE_COLUMNS - 1.0f,
+                         2.0f * static_cast<float>(row) / VIGNETTE_ROWS - 1.0f);
+    };
+    for (int row = 0; row < VIGNETTE_ROWS; ++row)
+        for (int column = 0; column < VIGNETTE_COLUMNS; ++column) {
+            // In the order of the quad indices: two triangles, (0, 1, 2) and (0, 2, 3).
+            const glm::vec2 corners[4] = {point(column, row), point(column, row + 1), point(column + 1, row + 1),
+                                          point(column + 1, row)};
+            float strength[4];
+            bool adds = false;
+            for (int i = 0; i < 4; ++i) {
+                strength[i] = o.VignetteEdgeAt(corners[i]);
+                adds = adds || strength[i] > 0.0f;
+            }
+            if (!adds) continue;
+            for (int i = 0; i < 4; ++i) {
+                color.a = strength[i];
+                PushSpriteVertex(spriteVertices, glm::vec3(corners[i], 0.0f), 0.0f, 0.0f, color);
+            }
+            ++quads;
+        }
+    if (quads == 0) return;
+    EnsureQuadIndices(quads);
+    UseUiState();
+    solidSprite.Use();
+    const glm::mat4 identity(1.0f);
+    glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+    glBindVertexArray(particleBuffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)), spriteVertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
 
@@ -959,10 +1168,10 @@ void GlRenderer::Impl::DrawUi() {
     solidSprite.Use();
     glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-    sprite.Use();
-    glUniformMatrix4fv(spriteUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    glUniform4f(spriteUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniform1i(spriteUniforms.texture, 0);
+    sprite.program.Use();
+    glUniformMatrix4fv(sprite.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glUniform4f(sprite.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform1i(sprite.texture, 0);
     bool solidInUse = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiBuffers.vao);
@@ -981,7 +1190,7 @@ void GlRenderer::Impl::DrawUi() {
         if (batch.indexCount == 0) continue;
         const bool solid = batch.texture.kind == UiTextureKind::Solid;
         if (solid != solidInUse) {
-            (solid ? solidSprite : sprite).Use();
+            (solid ? solidSprite : sprite.program).Use();
             solidInUse = solid;
         }
         if (solid) {
@@ -1014,7 +1223,7 @@ void GlRenderer::Impl::DrawUi() {
         }
         if (!handle) handle = textures.Get(*Texture2D::White(), frame);
         glBindTexture(GL_TEXTURE_2D, handle);
-        glUniform4fv(spriteUniforms.uvTransform, 1, glm::value_ptr(uvTransform));
+        glUniform4fv(sprite.uvTransform, 1, glm::value_ptr(uvTransform));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(std::uint32_t)));
         ++stats.uiBatches;

@@ -343,6 +343,59 @@ TEST_F(GlRendererTest, UiImageDrawsOverTheSceneWithItsFill) {
     runtime.RemoveSystem(&ui);
 }
 
+// The overlay is mixed into the world's shaders and its vignette's edge drawn as a layer over
+// the view: the world (a mesh, the clear colour around it) shows what a layer of each would
+// give, blended in turn, and the UI over it stays clear of it.
+TEST_F(GlRendererTest, TheCameraOverlayLiesOverTheWorldAsItsLayersWouldAndUnderTheUi) {
+    UiSystem ui;
+    runtime.AddSystem(&ui, SystemOrder::Ui);
+    GameObject* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>()->SetScaleMode(Canvas::ScaleMode::ConstantPixelSize);
+    GameObject* imageObject = GameObject::Create("Badge", canvasObject->transform());
+    RectTransform* rect = imageObject->AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {0.0f, 0.0f});
+    rect->SetAnchoredPosition({60.0f, 900.0f});
+    rect->SetSizeDelta({80.0f, 80.0f});
+    imageObject->AddComponent<Image>()->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+
+    auto material = std::make_shared<Material>("Wall", Color::White());
+    material->SetUnlit(true);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->AddComponent<MeshRenderer>(MeshBuilder::Box(glm::vec3(1.0f, 1.0f, 0.1f)), material);
+    wall->transform()->SetPosition({0.0f, 1.0f, 1.0f});
+    const glm::vec3 onWall = camera->WorldToScreenPoint({0.0f, 1.0f, 0.95f});
+
+    ScreenOverlay::Vignette vignette;
+    vignette.color = {1.0f, 0.5f, 0.1f, 0.6f};
+    vignette.floor = 0.1f;
+    vignette.inner = 0.3f;
+    vignette.outer = 1.2f;
+    struct Case {
+        const char* name;
+        Color wash;
+        bool withVignette;
+    };
+    const Case cases[] = {
+        {"a flash", {1.0f, 0.0f, 0.0f, 0.4f}, false},
+        {"a vignette", Color::Clear(), true},
+        {"a flash under a vignette", {0.0f, 0.0f, 1.0f, 0.3f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->SetWash(c.wash);
+        camera->SetVignette(c.withVignette ? vignette : ScreenOverlay::Vignette{});
+        runtime.Frame(0.02);
+        const ScreenOverlay& o = camera->overlay();
+        const auto at = [](int x, int y) { return glm::vec2((x + 0.5f) / 270.0f - 1.0f, (y + 0.5f) / 480.0f - 1.0f); };
+        const int wx = static_cast<int>(onWall.x), wy = static_cast<int>(onWall.y);
+        ExpectNear(Pixel(wx, wy), o.Over(Color::White(), at(wx, wy)), 3);
+        for (const auto& [x, y] : {std::pair{4, 4}, std::pair{535, 480}, std::pair{270, 20}})
+            ExpectNear(Pixel(x, y), o.Over(BACKGROUND, at(x, y)), 3);
+        ExpectNear(Pixel(60, 900), {0.0f, 1.0f, 0.0f, 1.0f});
+    }
+    runtime.RemoveSystem(&ui);
+}
+
 TEST_F(GlRendererTest, ScreenshotIsTheFramebufferTopRowFirst) {
     UiSystem ui;
     runtime.AddSystem(&ui, SystemOrder::Ui);
