@@ -197,8 +197,55 @@ float IconDistance(UiArt::Icon icon, vec2 p) {
     return 1e9f;
 }
 
-// Pixel coverage of a shape whose distance is in units where one pixel is `pixel` long.
-float Coverage(float distance, float pixel) { return std::clamp(0.5f - distance / pixel, 0.0f, 1.0f); }
+// Blocks of pixels a shape's distance is asked for as one, at the block's middle.
+constexpr int SHAPE_BLOCK = 8;
+// How far the block's middle may be from its pixels' middles, in pixels (3.5 each way), with
+// a little to spare for rounding.
+constexpr float SHAPE_BLOCK_REACH = 3.5f * 1.41422f + 0.01f;
+
+// Paints a picture made of shapes, whose coverage at a pixel comes from the distances there:
+// `distancesAt` gives them (in pixels, negative inside) at a point, `pixelAt` the pixel from
+// them. Every distance here changes by at most one pixel a pixel, so where each is more than
+// half a pixel plus the reach from the edge at a block's middle, the whole block shares one
+// coverage and is painted from that one answer: most of a picture is wholly in or out.
+template <size_t N>
+void PaintShapes(Texture2D& t, const std::function<std::array<float, N>(vec2)>& distancesAt,
+                 const std::function<Color(const std::array<float, N>&)>& pixelAt) {
+    for (int by = 0; by < t.height(); by += SHAPE_BLOCK)
+        for (int bx = 0; bx < t.width(); bx += SHAPE_BLOCK) {
+            const int x1 = std::min(bx + SHAPE_BLOCK, t.width()), y1 = std::min(by + SHAPE_BLOCK, t.height());
+            std::array<float, N> middle = distancesAt(vec2(0.5f * (bx + x1), 0.5f * (by + y1)));
+            bool settled = true;
+            for (float& d : middle) {
+                if (std::fabs(d) <= 0.5f + SHAPE_BLOCK_REACH) settled = false;
+                d = d < 0.0f ? -1.0f : 1.0f;  // wholly in or out
+            }
+            const Color whole = settled ? pixelAt(middle) : Color::Clear();
+            for (int y = by; y < y1; ++y)
+                for (int x = bx; x < x1; ++x)
+                    t.SetPixel(x, y,
+                               settled ? whole
+                                       : pixelAt(distancesAt(vec2(static_cast<float>(x) + 0.5f,
+                                                                   static_cast<float>(y) + 0.5f))));
+        }
+    t.Apply();
+}
+
+// Pixel coverage of a distance in pixels.
+float PixelCoverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+// A white picture of one shape, painted when first drawn: `distanceAt` is in pixels.
+std::shared_ptr<Texture2D> PaintShape(int width, int height, const std::string& name,
+                                      std::function<float(float x, float y)> distanceAt) {
+    auto texture = std::make_shared<Texture2D>(width, height, name);
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->PaintOnFirstUse([distanceAt = std::move(distanceAt)](Texture2D& t) {
+        PaintShapes<1>(
+            t, [&distanceAt](vec2 p) { return std::array<float, 1>{distanceAt(p.x, p.y)}; },
+            [](const std::array<float, 1>& d) { return Color(1.0f, 1.0f, 1.0f, PixelCoverage(d[0])); });
+    });
+    return texture;
+}
 
 // Painted when first drawn: most of the pictures belong to screens that are not up yet.
 std::shared_ptr<Texture2D> Paint(int width, int height, const std::string& name,
@@ -221,9 +268,9 @@ std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string&
 }
 
 std::shared_ptr<Sprite> RoundedSliced(const std::string& name, int size, float radius) {
-    auto texture = Paint(size, size, name, [size, radius](float x, float y) {
+    auto texture = PaintShape(size, size, name, [size, radius](float x, float y) {
         const float half = size * 0.5f;
-        return Coverage(Box(vec2(x - half, y - half), vec2(0.0f), vec2(half - 1.0f), radius), 1.0f);
+        return Box(vec2(x - half, y - half), vec2(0.0f), vec2(half - 1.0f), radius);
     });
     const float border = radius + 2.0f;
     return Named(std::make_shared<Sprite>(texture, SpriteRect{0, 0, static_cast<float>(size), static_cast<float>(size)},
@@ -245,9 +292,9 @@ std::shared_ptr<Sprite> UiArt::Pill() {
 
 std::shared_ptr<Sprite> UiArt::Circle() {
     static const std::shared_ptr<Sprite> sprite = [] {
-        auto texture = Paint(ICON_PIXELS, ICON_PIXELS, "UiCircle", [](float x, float y) {
+        auto texture = PaintShape(ICON_PIXELS, ICON_PIXELS, "UiCircle", [](float x, float y) {
             const float half = ICON_PIXELS * 0.5f;
-            return Coverage(glm::length(vec2(x - half, y - half)) - (half - 1.0f), 1.0f);
+            return glm::length(vec2(x - half, y - half)) - (half - 1.0f);
         });
         return Named(Sprite::FromTexture(texture), "UiCircle");
     }();
@@ -276,9 +323,9 @@ std::shared_ptr<Sprite> CachedIcon(IconCache& cache, UiArt::Icon icon, float sca
     if (slot) return slot;
     const std::string name = prefix + std::to_string(static_cast<int>(icon));
     const float pixel = 2.0f / ICON_PIXELS / scale;
-    auto texture = Paint(ICON_PIXELS, ICON_PIXELS, name, [icon, scale, pixel](float x, float y) {
+    auto texture = PaintShape(ICON_PIXELS, ICON_PIXELS, name, [icon, scale, pixel](float x, float y) {
         const vec2 p(x / ICON_PIXELS * 2.0f - 1.0f, y / ICON_PIXELS * 2.0f - 1.0f);
-        return Coverage(IconDistance(icon, p / scale), pixel);
+        return IconDistance(icon, p / scale) / pixel;
     });
     slot = Named(Sprite::FromTexture(texture), name);
     return slot;
@@ -310,17 +357,23 @@ std::shared_ptr<Sprite> UiArt::Badge(Icon icon, const Color& disc, const Color& 
     const float pixel = 2.0f / ICON_PIXELS;
     auto texture = std::make_shared<Texture2D>(ICON_PIXELS, ICON_PIXELS, name);
     texture->SetWrapMode(TextureWrapMode::Clamp);
-    for (int y = 0; y < ICON_PIXELS; ++y)
-        for (int x = 0; x < ICON_PIXELS; ++x) {
-            const vec2 p((x + 0.5f) / ICON_PIXELS * 2.0f - 1.0f, (y + 0.5f) / ICON_PIXELS * 2.0f - 1.0f);
-            const float round = Coverage(glm::length(p) - (1.0f - pixel), pixel);
-            const float mark = Coverage(IconDistance(icon, p / scale), pixel / scale);
-            // The icon over the disc; where the disc fades out at its rim the whole badge does.
-            const auto mix = [&](float a, float b) { return a + (b - a) * mark; };
-            texture->SetPixel(
-                x, y, Color(mix(disc.r, ink.r), mix(disc.g, ink.g), mix(disc.b, ink.b), round * mix(disc.a, ink.a)));
-        }
-    texture->Apply();
+    // Painted when first drawn, like the white pictures: most badges are the faces of toggles
+    // in panels that are not open.
+    texture->PaintOnFirstUse([icon, disc, ink, pixel](Texture2D& t) {
+        PaintShapes<2>(
+            t,
+            [icon, pixel](vec2 at) {
+                const vec2 p(at.x / ICON_PIXELS * 2.0f - 1.0f, at.y / ICON_PIXELS * 2.0f - 1.0f);
+                return std::array<float, 2>{(glm::length(p) - (1.0f - pixel)) / pixel,
+                                            IconDistance(icon, p / scale) / (pixel / scale)};
+            },
+            [disc, ink](const std::array<float, 2>& d) {
+                const float round = PixelCoverage(d[0]), mark = PixelCoverage(d[1]);
+                // The icon over the disc; where the disc fades out at its rim the whole badge does.
+                const auto mix = [mark](float a, float b) { return a + (b - a) * mark; };
+                return Color(mix(disc.r, ink.r), mix(disc.g, ink.g), mix(disc.b, ink.b), round * mix(disc.a, ink.a));
+            });
+    });
     made.push_back({icon, disc, ink, Named(Sprite::FromTexture(texture), name)});
     return made.back().sprite;
 }
