@@ -103,6 +103,13 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::shared_ptr<const std::vect
     if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>();
     error = CheckPages(*bytes);
     if (!error.empty()) return nullptr;
+    return OpenChecked(std::move(bytes), error);
+}
+
+std::unique_ptr<VorbisStream> VorbisStream::OpenChecked(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                        std::string& error) {
+    if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>();
+    error.clear();
     auto decoder = std::make_unique<Decoder>();
     decoder->reader.bytes = bytes.get();
     const ov_callbacks callbacks{&MemoryReader::Read, &MemoryReader::Seek, nullptr, &MemoryReader::Tell};

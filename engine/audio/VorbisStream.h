@@ -18,6 +18,10 @@ public:
     // returns nullptr with `error` saying what is wrong, for the caller's line.
     static std::unique_ptr<VorbisStream> Open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                               std::string& error);
+    // The same for bytes that Open has checked already (a clip's, checked when it loaded): the
+    // pages are not walked again, which costs milliseconds on a long piece each time it starts.
+    static std::unique_ptr<VorbisStream> OpenChecked(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                     std::string& error);
     ~VorbisStream();
     VorbisStream(const VorbisStream&) = delete;
     VorbisStream& operator=(const VorbisStream&) = delete;

@@ -264,7 +264,8 @@ struct OpenAlAudioDevice::Mixer {
     // Starts a streamed clip on the voice: its first pieces queued, the rest decoded as they play.
     void PlayStream(Voice& voice, const AudioClip& clip, bool loop) {
         std::string problem;
-        auto decoder = VorbisStream::Open(clip.Encoded(), problem);
+        // The clip's bytes were checked whole when it loaded.
+        auto decoder = VorbisStream::OpenChecked(clip.Encoded(), problem);
         if (!decoder) {
             Log::Error("Audio: " + clip.Name() + ": " + problem + "; the sound stays silent");
             return;
