@@ -629,18 +629,15 @@ constexpr WarmUpDraw WARM_UP[] = {
     {WarmUpState::InFront, 1, WarmUpTexture::Clamped},
     {WarmUpState::InFront, 3, WarmUpTexture::Repeating},
     {WarmUpState::EffectsOnTop, SPRITE, WarmUpTexture::Clamped},
+    // Under the overlay play draws the sky and the tower, the ball (its skin plain or
+    // textured) and the effects; a transparent mesh is an unlit effect. Each variant built
+    // keeps its machine code, so only these are.
     {WarmUpState::Opaque, 4, WarmUpTexture::Clamped},
     {WarmUpState::Opaque, 5, WarmUpTexture::Clamped},
-    {WarmUpState::Opaque, 6, WarmUpTexture::Clamped},
-    {WarmUpState::Opaque, 7, WarmUpTexture::Clamped},
-    {WarmUpState::Opaque, 6, WarmUpTexture::Repeating},
-    {WarmUpState::Opaque, 7, WarmUpTexture::Repeating},
     {WarmUpState::InFront, 5, WarmUpTexture::Clamped},
     {WarmUpState::InFront, 7, WarmUpTexture::Repeating},
     {WarmUpState::Transparent, 4, WarmUpTexture::Clamped},
-    {WarmUpState::Transparent, 5, WarmUpTexture::Clamped},
     {WarmUpState::Transparent, 6, WarmUpTexture::Clamped},
-    {WarmUpState::Transparent, 7, WarmUpTexture::Clamped},
     {WarmUpState::Effects, OVERLAID_SPRITE, WarmUpTexture::Clamped},
     {WarmUpState::EffectsOnTop, OVERLAID_SPRITE, WarmUpTexture::Clamped},
 };
