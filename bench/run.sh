@@ -200,11 +200,12 @@ hud() {  # hud NAME PROGRAM ARGS...: median samples passed per frame, after the 
   mkdir -p "$dir"
   env DISPLAY=":$DISPLAY_NUM" SDL_VIDEODRIVER=x11 GALLIUM_HUD_VISIBLE=false GALLIUM_HUD=samples-passed \
     GALLIUM_HUD_DUMP_DIR="$dir" "$@" > /dev/null 2>&1 || true
-  if [ -s "$dir/samples_passed" ]; then tail -n +3 "$dir/samples_passed" | median; else echo nan; fi
+  # The HUD writes a value about every half second: the runs last long enough for several.
+  if [ "$(wc -l < "$dir/samples_passed" 2>/dev/null || echo 0)" -ge 3 ]; then tail -n +3 "$dir/samples_passed" | median; else echo nan; fi
 }
 PIXELS=$((540 * 960))
 OVERDRAW_GAME="$(hud game "$GAME" --scene dev --level 1 --assets "$WORK/assets" --data-dir "$WORK/data-fps" --no-vsync --script "$WORK/fps.txt")"
-OVERDRAW_MENU="$(hud menu "$GAME" --scene Game --frames 300 --no-vsync --data-dir "$WORK/data-fps")"
+OVERDRAW_MENU="$(hud menu "$GAME" --scene Game --frames 1500 --no-vsync --data-dir "$WORK/data-fps")"
 OVERDRAW_LIT="$(hud lit "$BASE" --lit --no-vsync --frames 1500)"
 
 # --- 6. the level validator on a long clear tower ----------------------------------------
