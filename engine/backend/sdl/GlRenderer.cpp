@@ -415,6 +415,8 @@ struct GlRenderer::Impl {
     std::vector<std::uint32_t> trailIndices;
     std::vector<std::uint32_t> quadIndices;
     std::vector<SpriteRange> ranges;
+    std::vector<UiVertex> vignetteVertices;
+    std::vector<std::uint32_t> vignetteIndices;
     std::vector<std::string> pendingScreenshots;
 
     bool Init();
@@ -551,7 +553,9 @@ bool GlRenderer::Impl::Init() {
     instances.Reserve(512);
     transparent.reserve(64);
     inFront.reserve(8);
-    spriteVertices.reserve(std::max(4096, VIGNETTE_COLUMNS * VIGNETTE_ROWS * 4 * FLOATS_PER_SPRITE_VERTEX));
+    spriteVertices.reserve(4096);
+    vignetteVertices.reserve(VIGNETTE_COLUMNS * VIGNETTE_ROWS * 4);
+    vignetteIndices.reserve(VIGNETTE_COLUMNS * VIGNETTE_ROWS * 6);
     trailIndices.reserve(2048);
     ranges.reserve(64);
     warmUpNext = 0;
@@ -1064,12 +1068,14 @@ void GlRenderer::Impl::DrawSpriteRanges(StreamBuffers& buffers, const glm::mat4&
 }
 
 // Cells of the grid where the vignette adds nothing (the middle) are left out; the rest is one
-// untextured draw over the view, each cell's corners carrying the strength there.
+// untextured draw over the view, each cell's corners carrying the strength there. It goes
+// through the UI's buffers, layout and solid program, which the menu has drawn with already:
+// nothing new is built for it in play. (The UI fills the buffers again after it.)
 void GlRenderer::Impl::DrawVignetteEdge(const Camera& camera) {
     const ScreenOverlay& o = camera.overlay();
     if (o.vignette.color.a <= 0.0f) return;
-    spriteVertices.clear();
-    GLsizei quads = 0;
+    vignetteVertices.clear();
+    vignetteIndices.clear();
     Color color = o.vignette.color;
     const auto point = [](int column, int row) {
         return glm::vec2(2.0f * static_cast<float>(column) / VIGNETTE_COLUMNS - 1.0f,
@@ -1077,7 +1083,6 @@ void GlRenderer::Impl::DrawVignetteEdge(const Camera& camera) {
     };
     for (int row = 0; row < VIGNETTE_ROWS; ++row)
         for (int column = 0; column < VIGNETTE_COLUMNS; ++column) {
-            // In the order of the quad indices: two triangles, (0, 1, 2) and (0, 2, 3).
             const glm::vec2 corners[4] = {point(column, row), point(column, row + 1), point(column + 1, row + 1),
                                           point(column + 1, row)};
             float strength[4];
@@ -1087,24 +1092,26 @@ void GlRenderer::Impl::DrawVignetteEdge(const Camera& camera) {
                 adds = adds || strength[i] > 0.0f;
             }
             if (!adds) continue;
+            const auto first = static_cast<std::uint32_t>(vignetteVertices.size());
             for (int i = 0; i < 4; ++i) {
                 color.a = strength[i];
-                PushSpriteVertex(spriteVertices, glm::vec3(corners[i], 0.0f), 0.0f, 0.0f, color);
+                vignetteVertices.push_back({corners[i], glm::vec2(0.0f), color});
             }
-            ++quads;
+            vignetteIndices.insert(vignetteIndices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
         }
-    if (quads == 0) return;
-    EnsureQuadIndices(quads);
+    if (vignetteIndices.empty()) return;
     UseUiState();
     solidSprite.Use();
     const glm::mat4 identity(1.0f);
     glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
     glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-    glBindVertexArray(particleBuffers.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffers.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteVertices.size() * sizeof(float)), spriteVertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(uiBuffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffers.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vignetteVertices.size() * sizeof(UiVertex)),
+                 vignetteVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(vignetteIndices.size() * sizeof(std::uint32_t)),
+                 vignetteIndices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vignetteIndices.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
 }
 
