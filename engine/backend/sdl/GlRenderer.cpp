@@ -366,8 +366,10 @@ struct GlRenderer::Impl {
         void Find(const GlShaderProgram& program);
         void Set(const OverlayValues& values) const;
     };
-    // Mesh shader variants, indexed by LitVariant(lighting, textured, overlay). The plain ones
-    // are built at start; those with the overlay by the warm-up, or when first drawn.
+    // Mesh shader variants, indexed by LitVariant(lighting, textured, overlay), all built at
+    // start: compiled later, after the compiler has let its built-in functions go, they would
+    // bring those back while the scene is loaded (about 5 MiB more at the peak, against about
+    // 3 ms more before the first frame).
     struct LitProgram {
         GlShaderProgram program;
         GLint viewProjection, texture, toLight, lightColor, ambient, cameraPosition, specular;
@@ -391,8 +393,6 @@ struct GlRenderer::Impl {
     struct {
         GLint viewProjection, tint;
     } solidUniforms{};
-    // Variants that failed to build, not tried again (the plain one draws in their place).
-    unsigned failedVariants = 0;
     // The overlay of the pass being drawn; `overlaid` when it shows.
     bool overlaid = false;
     OverlayValues overlay;
@@ -428,10 +428,8 @@ struct GlRenderer::Impl {
     void Release(bool deleteObjects);
     bool BuildLit(int variant);
     bool BuildSprite(SpriteProgram& program, bool overlaid);
-    // The program of a variant, built first if need be; the plain variant if it cannot be.
-    LitProgram& Lit(int variant);
     // The sprite program of particles and trails, with the overlay or without.
-    SpriteProgram& WorldSprite(bool withOverlay);
+    SpriteProgram& WorldSprite(bool withOverlay) { return withOverlay ? overlaidSprite : sprite; }
     // Which renderers a scene pass draws: all of them in the view, or only the backdrops
     // across the whole window first, when the window is wider than the view.
     enum class ScenePass { View, WindowBackdrop };
@@ -495,22 +493,6 @@ bool GlRenderer::Impl::BuildSprite(SpriteProgram& p, bool overlaid) {
     return true;
 }
 
-GlRenderer::Impl::LitProgram& GlRenderer::Impl::Lit(int variant) {
-    LitProgram& p = lit[variant];
-    if (p.program.valid() || !(variant & OVERLAID)) return p;
-    if (!(failedVariants & (1u << variant)) && BuildLit(variant)) return p;
-    failedVariants |= 1u << variant;
-    return lit[variant & ~OVERLAID];
-}
-
-GlRenderer::Impl::SpriteProgram& GlRenderer::Impl::WorldSprite(bool withOverlay) {
-    if (!withOverlay || overlaidSprite.program.valid()) return withOverlay ? overlaidSprite : sprite;
-    constexpr unsigned SPRITE_BIT = 1u << LIT_VARIANTS;
-    if (!(failedVariants & SPRITE_BIT) && BuildSprite(overlaidSprite, true)) return overlaidSprite;
-    failedVariants |= SPRITE_BIT;
-    return sprite;
-}
-
 // The overlay's uniform part for the shaders.
 void GlRenderer::Impl::PrepareOverlay(const Camera& camera) {
     const ScreenOverlay& o = camera.overlay();
@@ -524,21 +506,21 @@ void GlRenderer::Impl::PrepareOverlay(const Camera& camera) {
 bool GlRenderer::Impl::Init() {
     if (ready) return true;
     if (failed) return false;
-    failedVariants = 0;
-    bool built = BuildSprite(sprite, false) &&
+    bool built = BuildSprite(sprite, false) && BuildSprite(overlaidSprite, true) &&
                  solidSprite.Build("solid sprite", ShaderSource(SPRITE_VERTEX, {}).c_str(),
                                    ShaderSource(SPRITE_FRAGMENT, {}, "mediump").c_str());
-    for (int v = 0; v < OVERLAID && built; ++v) built = BuildLit(v);
+    for (int v = 0; v < LIT_VARIANTS && built; ++v) built = BuildLit(v);
     if (!built) {
         // Logged by the program; drawing nothing beats drawing garbage every frame.
         failed = true;
         for (LitProgram& p : lit) p.program.Release();
         sprite.program.Release();
+        overlaidSprite.program.Release();
         solidSprite.Release();
         return false;
     }
-    // Every program the first frames need is built: the compiler's resources (Mesa keeps
-    // several MB of built-in functions) can go. The warm-up's compiles bring them back a while.
+    // Every program is built: the compiler's resources (Mesa keeps several MB of built-in
+    // functions) can go. A later compile would simply bring them back.
     glReleaseShaderCompiler();
     solidUniforms = {solidSprite.Uniform("uViewProjection"), solidSprite.Uniform("uTint")};
     instances.Create();
@@ -684,7 +666,7 @@ void GlRenderer::Impl::WarmUpStep() {
         glBindVertexArray(gpu->vao);
         glBindTexture(GL_TEXTURE_2D, texture);
         if (step.program >= 0) {
-            LitProgram& p = Lit(step.program);
+            LitProgram& p = lit[step.program];
             p.program.Use();
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
             glUniform1i(p.texture, 0);
@@ -718,10 +700,7 @@ void GlRenderer::Impl::WarmUpStep() {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (warmUpNext >= static_cast<int>(std::size(WARM_UP))) {
-        warmUpKit.reset();
-        glReleaseShaderCompiler();
-    }
+    if (warmUpNext >= static_cast<int>(std::size(WARM_UP))) warmUpKit.reset();
 }
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
@@ -939,7 +918,7 @@ void GlRenderer::Impl::DrawMeshes(const std::vector<DrawItem>& items, const Came
         const GlMesh* gpu = meshes.Get(*item.mesh, frame);
         if (!gpu) continue;
         const int variant = LitVariant(!item.material->unlit(), item.texture != nullptr, overlaid);
-        LitProgram& wanted = Lit(variant);
+        LitProgram& wanted = lit[variant];
         if (program != &wanted) {
             program = &wanted;
             program->program.Use();
