@@ -478,8 +478,9 @@ TEST_F(GlRendererTest, AFrameAfterWarmUpAllocatesNothing) {
     const long before = testsupport::AllocationCount();
     for (int i = 0; i < 5; ++i) runtime.Frame(0.02);
     EXPECT_EQ(testsupport::AllocationCount(), before);
-    // A flash and the fire's vignette coming on mid-run: their programs and states were built
-    // by the warm-up, and from the frame after they come on a frame allocates nothing again.
+    // A flash and the fire's vignette coming on mid-run: their programs were built at start
+    // and their states by the warm-up; from the frame after they come on, a frame allocates
+    // nothing again.
     // (The first may still add the driver's vertex fetch for this mesh's layout of attributes,
     // which the warm-up's triangle does not share: a fraction of a millisecond.)
     ScreenOverlay::Vignette vignette;
