@@ -68,15 +68,8 @@ float Capsule(vec2 p, vec2 c, float half, float radius) {
 
 std::shared_ptr<Sprite> Painted(int width, int height, const std::string& name,
                                 std::function<Color(float x, float y)> colorAt, float sideBorder = 0.0f) {
-    auto texture = std::make_shared<Texture2D>(width, height, name);
-    texture->SetWrapMode(TextureWrapMode::Clamp);
     // Painted when first drawn: the meter and the fire are hidden until a run builds them up.
-    texture->PaintOnFirstUse([colorAt = std::move(colorAt)](Texture2D& t) {
-        for (int y = 0; y < t.height(); ++y)
-            for (int x = 0; x < t.width(); ++x)
-                t.SetPixel(x, y, colorAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
-        t.Apply();
-    });
+    auto texture = Texture2D::PaintedPicture(width, height, name, std::move(colorAt));
     auto sprite = std::make_shared<Sprite>(
         texture, SpriteRect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)}, vec2(0.5f),
         Sprite::DEFAULT_PIXELS_PER_UNIT, glm::vec4(sideBorder, 0.0f, sideBorder, 0.0f));

@@ -64,18 +64,12 @@ float RoundedBoxDistance(float x, float y, float halfW, float halfH, float radiu
 }
 
 // Painted when first drawn: the shop's pictures wait for the shop.
+// (`pixel` takes the pixel's centre from the picture's middle.)
 std::shared_ptr<Texture2D> Paint(int size, const char* name, std::function<Color(float, float)> pixel) {
-    auto texture = std::make_shared<Texture2D>(size, size, name);
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->PaintOnFirstUse([size, pixel = std::move(pixel)](Texture2D& t) {
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                t.SetPixel(
-                    x, y,
-                    pixel(static_cast<float>(x) + 0.5f - size * 0.5f, static_cast<float>(y) + 0.5f - size * 0.5f));
-        t.Apply();
+    const float half = static_cast<float>(size) * 0.5f;
+    return Texture2D::PaintedPicture(size, size, name, [half, pixel = std::move(pixel)](float x, float y) {
+        return pixel(x - half, y - half);
     });
-    return texture;
 }
 
 std::shared_ptr<Sprite> SlicedSprite(const char* name, bool outline) {

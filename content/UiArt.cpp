@@ -250,16 +250,9 @@ std::shared_ptr<Texture2D> PaintShape(int width, int height, const std::string& 
 // Painted when first drawn: most of the pictures belong to screens that are not up yet.
 std::shared_ptr<Texture2D> Paint(int width, int height, const std::string& name,
                                  std::function<float(float x, float y)> alphaAt) {
-    auto texture = std::make_shared<Texture2D>(width, height, name);
-    texture->SetWrapMode(TextureWrapMode::Clamp);
-    texture->PaintOnFirstUse([alphaAt = std::move(alphaAt)](Texture2D& t) {
-        for (int y = 0; y < t.height(); ++y)
-            for (int x = 0; x < t.width(); ++x)
-                t.SetPixel(
-                    x, y, Color(1.0f, 1.0f, 1.0f, alphaAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
-        t.Apply();
+    return Texture2D::PaintedPicture(width, height, name, [alphaAt = std::move(alphaAt)](float x, float y) {
+        return Color(1.0f, 1.0f, 1.0f, alphaAt(x, y));
     });
-    return texture;
 }
 
 std::shared_ptr<Sprite> Named(std::shared_ptr<Sprite> sprite, const std::string& name) {

@@ -91,6 +91,19 @@ size_t Texture2D::Offset(int x, int y) const {
 
 void Texture2D::PaintOnFirstUse(std::function<void(Texture2D&)> painter) { pendingPainter = std::move(painter); }
 
+std::shared_ptr<Texture2D> Texture2D::PaintedPicture(int width, int height, std::string name,
+                                                     std::function<Color(float x, float y)> colorAt) {
+    auto texture = std::make_shared<Texture2D>(width, height, std::move(name));
+    texture->SetWrapMode(TextureWrapMode::Clamp);
+    texture->PaintOnFirstUse([colorAt = std::move(colorAt)](Texture2D& t) {
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x)
+                t.SetPixel(x, y, colorAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
+        t.Apply();
+    });
+    return texture;
+}
+
 void Texture2D::RunPainter() const {
     // Taken out first: the painter's own pixel writes must not run it again.
     const std::function<void(Texture2D&)> painter = std::move(pendingPainter);

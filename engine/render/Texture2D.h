@@ -56,6 +56,10 @@ public:
     // applies it) the first time its pixels are read or written, such as by the renderer's
     // first upload, and not before. Until then the texture has its size and is clear.
     void PaintOnFirstUse(std::function<void(Texture2D&)> painter);
+    // A picture made in code, clamped at its edges: `colorAt` gives each pixel from its centre
+    // (x across, y up, in pixels from the bottom left corner), painted on first use as above.
+    static std::shared_ptr<Texture2D> PaintedPicture(int width, int height, std::string name,
+                                                     std::function<Color(float x, float y)> colorAt);
     bool painted() const { return !pendingPainter; }
 
     void Apply() { ++changeCount; }
