@@ -17,6 +17,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include "engine/backend/sdl/GlContextLoan.h"
 #include "engine/backend/sdl/GlInstanceBuffer.h"
 #include "engine/backend/sdl/GlMeshCache.h"
 #include "engine/backend/sdl/GlShaderProgram.h"
@@ -424,7 +425,20 @@ struct GlRenderer::Impl {
     void WarmUpStep();
     struct WarmUpKit;
     std::unique_ptr<WarmUpKit> warmUpKit;
+    // Read by the thread the context is lent to, set on this one before.
     int warmUpNext = 0;
+    int warmUpWidth = 1, warmUpHeight = 1;
+    long long warmUpFrame = 0;
+    // The kit made, and the window's size and the frame taken for the steps to come.
+    void PrepareWarmUp();
+    // Draws the warm-up's step `index` in a corner of the window and clears that corner again.
+    void DrawWarmUp(int index);
+    // While what the first scene draws is still to build, a worker builds it whenever this
+    // thread has other work before its next GL call.
+    GlContextLoan loan;
+    void LendIdleContext();
+    // False when the last frame drew nothing and is not to be presented.
+    bool drewFrame = true;
     void Release(bool deleteObjects);
     bool BuildLit(int variant);
     bool BuildSprite(SpriteProgram& program, bool overlaid);
@@ -546,12 +560,16 @@ bool GlRenderer::Impl::Init() {
 }
 
 // A software rasterizer (llvmpipe) builds the machine code of a program for each fixed-function
-// state and kind of texture at the first draw that needs it, a few milliseconds each. The
-// first frames build what the menu draws as they draw it; the rest (play's effects,
-// transparency, other kinds of texture) is built by the warm-up, one triangle of a few pixels
-// a frame from the third frame on, each cleared before that frame draws: by the time the
+// state and kind of texture at the first draw that needs it, a few milliseconds each. What the
+// first scene (the menu) draws is built first, by a worker the context is lent to while this
+// thread has other work before its next GL call: the start of the game's sound and services,
+// the first frame (it has nothing to show, so it is neither drawn nor presented, and the first
+// scene loads at its end), then the next frame's update and the layout of its UI. The rest
+// (play's effects, transparency, other kinds of texture) is built one triangle of a few pixels
+// a frame from the third frame on, on the frame's own thread before its clear: by the time the
 // player starts a run, every state play uses is built, and no frame waits for more than one.
-// A GPU driver compiles at link time, and there this costs a dozen tiny draws.
+// Each triangle's corner is cleared again at once. A GPU driver compiles at link time, and
+// there all this costs a dozen tiny draws.
 struct GlRenderer::Impl::WarmUpKit {
     Mesh triangle{"WarmUp"};
     // The kinds of texture the frame samples: a repeating one (ball skins), clamped ones of
@@ -594,11 +612,17 @@ struct WarmUpDraw {
     int program;
     WarmUpTexture texture;
 };
-// What the menu and the start of play draw first; then, with the overlay (a flash, the fire's
-// vignette), what play draws under it.
+// What the menu draws first (the steps its first frame would otherwise build), then what the
+// start of play adds; then, with the overlay (a flash, the fire's vignette), what play draws
+// under it.
 constexpr WarmUpDraw WARM_UP[] = {
     {WarmUpState::Opaque, 0, WarmUpTexture::Clamped},
     {WarmUpState::Opaque, 1, WarmUpTexture::Clamped},
+    {WarmUpState::Effects, SPRITE, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, SPRITE, WarmUpTexture::Clamped},
+    {WarmUpState::Ui, SPRITE, WarmUpTexture::Odd},
+    {WarmUpState::Ui, SPRITE, WarmUpTexture::Glyphs},
+    {WarmUpState::Ui, SOLID_SPRITE, WarmUpTexture::Clamped},
     {WarmUpState::Opaque, 2, WarmUpTexture::Clamped},
     {WarmUpState::Opaque, 3, WarmUpTexture::Clamped},
     {WarmUpState::Opaque, 2, WarmUpTexture::Repeating},
@@ -607,11 +631,6 @@ constexpr WarmUpDraw WARM_UP[] = {
     {WarmUpState::Transparent, 1, WarmUpTexture::Clamped},
     {WarmUpState::Transparent, 2, WarmUpTexture::Clamped},
     {WarmUpState::Transparent, 3, WarmUpTexture::Clamped},
-    {WarmUpState::Effects, SPRITE, WarmUpTexture::Clamped},
-    {WarmUpState::Ui, SPRITE, WarmUpTexture::Clamped},
-    {WarmUpState::Ui, SPRITE, WarmUpTexture::Odd},
-    {WarmUpState::Ui, SPRITE, WarmUpTexture::Glyphs},
-    {WarmUpState::Ui, SOLID_SPRITE, WarmUpTexture::Clamped},
     {WarmUpState::InFront, 1, WarmUpTexture::Clamped},
     {WarmUpState::InFront, 3, WarmUpTexture::Repeating},
     {WarmUpState::EffectsOnTop, SPRITE, WarmUpTexture::Clamped},
@@ -627,83 +646,113 @@ constexpr WarmUpDraw WARM_UP[] = {
     {WarmUpState::Effects, OVERLAID_SPRITE, WarmUpTexture::Clamped},
     {WarmUpState::EffectsOnTop, OVERLAID_SPRITE, WarmUpTexture::Clamped},
 };
+constexpr int WARM_UP_STEPS = static_cast<int>(std::size(WARM_UP));
+// The menu's steps, at the head of the list.
+constexpr int FIRST_SCENE_STEPS = 7;
 constexpr int WARM_UP_FIRST_FRAME = 3;
 
 }  // namespace
 
 void GlRenderer::Impl::WarmUpStep() {
-    if (warmUpNext >= static_cast<int>(std::size(WARM_UP)) || frame < WARM_UP_FIRST_FRAME) return;
-    if (!warmUpKit) {
-        // Everything the steps draw with, made at once: the later steps allocate nothing.
-        warmUpKit = std::make_unique<WarmUpKit>();
-        textures.Get(warmUpKit->repeating, frame);
-        textures.Get(warmUpKit->odd, frame);
+    if (warmUpNext >= WARM_UP_STEPS || frame < WARM_UP_FIRST_FRAME) return;
+    PrepareWarmUp();
+    DrawWarmUp(warmUpNext++);
+    if (warmUpNext >= WARM_UP_STEPS) warmUpKit.reset();
+}
+
+void GlRenderer::Impl::PrepareWarmUp() {
+    warmUpWidth = std::max(1, Screen::windowWidth());
+    warmUpHeight = std::max(1, Screen::windowHeight());
+    warmUpFrame = frame;
+    if (warmUpKit) return;
+    // Everything the steps draw with, made and uploaded at once: the later steps (and the
+    // worker) allocate nothing and only find what is cached.
+    warmUpKit = std::make_unique<WarmUpKit>();
+    textures.Get(warmUpKit->repeating, frame);
+    textures.Get(warmUpKit->odd, frame);
+    textures.Get(*softDisc, frame);
+    meshes.Get(warmUpKit->triangle, frame);
+}
+
+void GlRenderer::Impl::LendIdleContext() {
+    if (!ready || isSuspended || !loan.canLend() || loan.lent() || warmUpNext >= FIRST_SCENE_STEPS) return;
+    PrepareWarmUp();
+    loan.Lend([this] {
+        if (warmUpNext >= FIRST_SCENE_STEPS) return false;
+        DrawWarmUp(warmUpNext++);
+        return true;
+    });
+}
+
+void GlRenderer::Impl::DrawWarmUp(int index) {
+    const GlMesh* gpu = meshes.Get(warmUpKit->triangle, warmUpFrame);
+    if (!gpu) return;
+    const WarmUpDraw& step = WARM_UP[index];
+    GLuint texture = 0;
+    switch (step.texture) {
+        case WarmUpTexture::Clamped: texture = textures.Get(*softDisc, warmUpFrame); break;
+        case WarmUpTexture::Repeating: texture = textures.Get(warmUpKit->repeating, warmUpFrame); break;
+        case WarmUpTexture::Odd: texture = textures.Get(warmUpKit->odd, warmUpFrame); break;
+        case WarmUpTexture::Glyphs: texture = warmUpKit->glyphs; break;
     }
-    const GlMesh* gpu = meshes.Get(warmUpKit->triangle, frame);
-    const WarmUpDraw& step = WARM_UP[warmUpNext++];
-    if (gpu) {
-        GLuint texture = 0;
-        switch (step.texture) {
-            case WarmUpTexture::Clamped: texture = TextureOr(softDisc.get(), *Texture2D::White()); break;
-            case WarmUpTexture::Repeating: texture = textures.Get(warmUpKit->repeating, frame); break;
-            case WarmUpTexture::Odd: texture = textures.Get(warmUpKit->odd, frame); break;
-            case WarmUpTexture::Glyphs: texture = warmUpKit->glyphs; break;
-        }
-        glViewport(0, 0, std::max(1, Screen::windowWidth()), std::max(1, Screen::windowHeight()));
-        glActiveTexture(GL_TEXTURE0);
-        // Each state as the frame has it when it gets there.
-        const WarmUpState state = step.state;
-        UseOpaqueState();
-        if (state == WarmUpState::InFront) UseInFrontState();
-        if (state == WarmUpState::Transparent || state == WarmUpState::Effects || state == WarmUpState::EffectsOnTop)
-            UseTransparentState();
-        if (state == WarmUpState::Effects || state == WarmUpState::EffectsOnTop) UseEffectsState();
-        if (state == WarmUpState::EffectsOnTop) glDisable(GL_DEPTH_TEST);
-        if (state == WarmUpState::Ui) UseUiState();
-        const glm::mat4 identity(1.0f);
-        // The overlay's uniforms stay clear: a variant is built by its state, not its values.
-        const OverlayValues clear;
-        glBindVertexArray(gpu->vao);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        if (step.program >= 0) {
-            LitProgram& p = lit[step.program];
-            p.program.Use();
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniform1i(p.texture, 0);
-            p.overlay.Set(clear);
-            instances.Clear();
-            instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
-            instances.Upload();
-            instances.Point(0);
-            glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            instances.Clear();
-        } else if (step.program == SOLID_SPRITE) {
-            solidSprite.Use();
-            glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        } else {
-            const SpriteProgram& p = step.program == OVERLAID_SPRITE ? WorldSprite(true) : sprite;
-            p.program.Use();
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
-            glUniform4f(p.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
-            glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
-            glUniform1i(p.texture, 0);
-            p.overlay.Set(clear);
-            glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-        }
-        glBindVertexArray(0);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, warmUpWidth, warmUpHeight);
+    glActiveTexture(GL_TEXTURE0);
+    // Each state as the frame has it when it gets there.
+    const WarmUpState state = step.state;
+    UseOpaqueState();
+    if (state == WarmUpState::InFront) UseInFrontState();
+    if (state == WarmUpState::Transparent || state == WarmUpState::Effects || state == WarmUpState::EffectsOnTop)
+        UseTransparentState();
+    if (state == WarmUpState::Effects || state == WarmUpState::EffectsOnTop) UseEffectsState();
+    if (state == WarmUpState::EffectsOnTop) glDisable(GL_DEPTH_TEST);
+    if (state == WarmUpState::Ui) UseUiState();
+    const glm::mat4 identity(1.0f);
+    // The overlay's uniforms stay clear: a variant is built by its state, not its values.
+    const OverlayValues clear;
+    glBindVertexArray(gpu->vao);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (step.program >= 0) {
+        LitProgram& p = lit[step.program];
+        p.program.Use();
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform1i(p.texture, 0);
+        p.overlay.Set(clear);
+        instances.Clear();
+        instances.Push(glm::mat4(1.0f), glm::mat3(1.0f), Color::White());
+        instances.Upload();
+        instances.Point(0);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        instances.Clear();
+    } else if (step.program == SOLID_SPRITE) {
+        solidSprite.Use();
+        glUniformMatrix4fv(solidUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform4f(solidUniforms.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+        const SpriteProgram& p = step.program == OVERLAID_SPRITE ? WorldSprite(true) : sprite;
+        p.program.Use();
+        glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform4f(p.uvTransform, 0.0f, 1.0f, 0.0f, 1.0f);
+        glUniform4f(p.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+        glUniform1i(p.texture, 0);
+        p.overlay.Set(clear);
+        glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     }
-    if (warmUpNext >= static_cast<int>(std::size(WARM_UP))) warmUpKit.reset();
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    // The triangle's corner goes back to the colour the frame cleared with (the worker draws
+    // into the first frame before its swap).
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, warmUpWidth / 200 + 2, warmUpHeight / 200 + 2);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::Impl::Release(bool deleteObjects) {
+    loan.Reclaim();
     if (warmUpKit && !deleteObjects) warmUpKit->glyphs = 0;  // gone with the context
     warmUpKit.reset();
     if (deleteObjects) {
@@ -740,6 +789,21 @@ GLuint GlRenderer::Impl::TextureOr(const Texture2D* texture, const Texture2D& fa
 }
 
 void GlRenderer::Impl::Render() {
+    drewFrame = true;
+    if (loan.lent() && !isSuspended && ready) {
+        // The UI's layout makes no GL call: while the lent warm-up is still building, it goes first.
+        UiSystem* ui = UiSystem::Current();
+        if (ui) ui->EnsureBuilt();
+        // A frame with nothing to show (the first one, before the first scene has loaded) is
+        // neither drawn nor presented, and the worker builds on.
+        if (!Camera::main() && (!ui || ui->drawList().empty()) && pendingScreenshots.empty()) {
+            ++frame;
+            stats = FrameStats{};
+            drewFrame = false;
+            return;
+        }
+    }
+    loan.Reclaim();
     if (isSuspended || !Init()) return;
     if (dropCaches) {
         meshes.ReleaseAll();
@@ -1230,7 +1294,17 @@ void GlRenderer::Shutdown() {
 
 bool GlRenderer::initialised() const { return impl->ready; }
 
-bool GlRenderer::warmedUp() const { return impl->ready && impl->warmUpNext >= static_cast<int>(std::size(WARM_UP)); }
+bool GlRenderer::warmedUp() const { return impl->ready && !impl->loan.lent() && impl->warmUpNext >= WARM_UP_STEPS; }
+
+void GlRenderer::SetContextSwitch(std::function<bool(bool current)> contextSwitch) {
+    impl->loan.SetSwitch(std::move(contextSwitch));
+}
+
+void GlRenderer::LendIdleContext() { impl->LendIdleContext(); }
+
+void GlRenderer::ReclaimContext() { impl->loan.Reclaim(); }
+
+bool GlRenderer::drewFrame() const { return impl->drewFrame; }
 
 void GlRenderer::OnRender() {
     if (impl->isSuspended) return;
@@ -1244,7 +1318,10 @@ void GlRenderer::Render() { impl->Render(); }
 
 void GlRenderer::OnLowMemory() { impl->dropCaches = true; }
 
-void GlRenderer::SetSuspended(bool value) { impl->isSuspended = value; }
+void GlRenderer::SetSuspended(bool value) {
+    impl->loan.Reclaim();
+    impl->isSuspended = value;
+}
 bool GlRenderer::suspended() const { return impl->isSuspended; }
 
 void GlRenderer::OnContextLost() {
@@ -1254,6 +1331,7 @@ void GlRenderer::OnContextLost() {
 }
 
 void GlRenderer::CheckContext() {
+    impl->loan.Reclaim();
     if (impl->ready && !glIsProgram(impl->lit[0].program.handle())) OnContextLost();
 }
 
@@ -1261,6 +1339,7 @@ bool GlRenderer::ReadPixels(int x, int y, int width, int height, std::vector<std
     if (impl->isSuspended || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > Screen::windowWidth() ||
         y + height > Screen::windowHeight())
         return false;
+    impl->loan.Reclaim();
     rgba.resize(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,20 @@ public:
     // Every state and kind of texture the frame uses has been drawn once (see the warm-up).
     bool warmedUp() const;
 
+    // How the context moves between threads (see GlContextLoan). With one, what the first
+    // scene draws is built by a worker whenever this thread has other work before its next GL
+    // call (the game's start, the first scene's load, the next frame's update); without one,
+    // by the frames that first draw it.
+    void SetContextSwitch(std::function<bool(bool current)> contextSwitch);
+    // This thread makes no GL call before the next call here that does (after the start, after
+    // a swap): the context goes to the warm-up while it has steps for the first scene left.
+    void LendIdleContext();
+    // The context is current on this thread again (after the lent warm-up's draw in progress).
+    // Before the swap; every other call that makes GL calls does this itself.
+    void ReclaimContext();
+    // False when the last frame drew nothing, to be left unpresented: a frame with nothing to
+    // show (no camera, no UI) while the warm-up has the context, as the first one is.
+    bool drewFrame() const;
     // Phase 8: draws the frame, unless suspended.
     void OnRender() override;
     // Frees the GPU copies of meshes, textures and glyph pages; they upload again when next

@@ -97,6 +97,7 @@ bool SdlPlatform::Init(const WindowOptions& options) {
     impl->runtime = runtime;
     runtime->AddSystem(&impl->pump, SystemOrder::PlatformInput);
     // Controllers attached now and later arrive as device-added events for the pump.
+    impl->renderer.SetContextSwitch([&window = impl->window](bool current) { return window.MakeCurrent(current); });
     impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!impl->controllersStarted) Log::Info(std::string("SdlPlatform: no game controller support: ") + SDL_GetError());
     runtime->AddSystem(&impl->renderer, SystemOrder::Renderer);
@@ -110,6 +111,8 @@ bool SdlPlatform::Init(const WindowOptions& options) {
                               return copy;
                           });
     impl->ready = true;
+    // Until the first frame the game starts its sound and services: the warm-up can begin.
+    impl->renderer.LendIdleContext();
     return true;
 }
 
@@ -140,10 +143,13 @@ void SdlPlatform::Present() {
     if (!impl->ready) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     double swapSec = 0.0;
-    if (!impl->renderer.suspended()) {
+    // A frame that drew nothing keeps the window as it was, and the warm-up its context.
+    if (!impl->renderer.suspended() && impl->renderer.drewFrame()) {
+        impl->renderer.ReclaimContext();
         const Uint64 before = SDL_GetPerformanceCounter();
         impl->window.SwapBuffers();
         swapSec = static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency;
+        impl->renderer.LendIdleContext();
     }
     if (!impl->pacer) return;
     // In the background nothing is swapped, and the pacer keeps the idle loop to the refresh too.

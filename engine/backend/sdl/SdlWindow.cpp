@@ -158,4 +158,12 @@ bool SdlWindow::RecreateContext() {
 
 bool SdlWindow::ContextIsCurrent() const { return context && SDL_GL_GetCurrentContext() == context; }
 
+bool SdlWindow::MakeCurrent(bool current) {
+    if (!window || !context) return false;
+    if (SDL_GL_MakeCurrent(window, current ? context : nullptr) == 0) return true;
+    Log::Error(std::string("SdlWindow: cannot ") + (current ? "make the GL context current: " : "release the GL context: ") +
+               SDL_GetError());
+    return false;
+}
+
 }  // namespace engine

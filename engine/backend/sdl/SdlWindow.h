@@ -39,6 +39,9 @@ public:
     SDL_Window* handle() const { return window; }
     // True while the context is still the one this window made.
     bool ContextIsCurrent() const;
+    // Makes the context current on the calling thread, or releases it there; false when SDL
+    // could not.
+    bool MakeCurrent(bool current);
     // Destroys the GL context and makes a new one, as a phone may while the game is in the
     // background: every GL object of the old one is gone. False, with an error line, when no new
     // context comes up (the window then has none).

@@ -460,6 +460,27 @@ TEST_F(GlRendererTest, ALostContextIsRebuiltOnTheNextFrame) {
     ExpectNear(PixelAt({0.0f, 0.0f, 1.6f}), PRESET_RED);
 }
 
+TEST_F(GlRendererTest, AFrameWithNothingToShowIsLeftUndrawnWhileTheWarmUpHasTheContext) {
+    // The platform lent the context to the warm-up as it started; this first frame has no camera.
+    camera->gameObject()->SetActive(false);
+    runtime.Frame(0.02);
+    EXPECT_FALSE(platform.renderer().drewFrame());
+    platform.Present();  // nothing to swap; the warm-up keeps the context
+    camera->gameObject()->SetActive(true);
+    runtime.Frame(0.02);
+    EXPECT_TRUE(platform.renderer().drewFrame());
+    // The warm-up's triangles went into the corner of the window: the frame covers them.
+    ExpectNear(Pixel(0, 0), BACKGROUND);
+    ExpectNear(Pixel(2, 4), BACKGROUND);
+    for (int i = 0; i < 100 && !platform.renderer().warmedUp(); ++i) runtime.Frame(0.02);
+    EXPECT_TRUE(platform.renderer().warmedUp());
+    // A frame without a camera once the warm-up is done is drawn (black) like any other.
+    camera->gameObject()->SetActive(false);
+    runtime.Frame(0.02);
+    EXPECT_TRUE(platform.renderer().drewFrame());
+    ExpectNear(Pixel(270, 480), Color::Black());
+}
+
 TEST_F(GlRendererTest, AFrameAfterWarmUpAllocatesNothing) {
     auto shared = std::make_shared<Material>("Ring", Color::White());
     auto obstacle = std::make_shared<Material>("Obstacle", Color(0.1f, 0.1f, 0.1f));
