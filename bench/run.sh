@@ -140,12 +140,13 @@ for i in $(seq "$REPS"); do
   run_lit_startup "$WORK/start-lit$i.txt" "$WORK/start-lit$i.rss"
   run_menu_startup "$WORK/start-menu$i.txt" "$WORK/start-menu$i.rss"
 done
-# The first scene loads at the end of the first frame, so the game's second presented frame is
-# the first that shows it; the baseline's first frame is its whole content.
-START_GAME="$(for i in $(seq "$REPS"); do field "$WORK/start-game$i.txt" swap2_s; done | median)"
+# The first scene loads at the end of the first frame, which shows nothing: the game's first
+# presented frame after anything was drawn is the first that shows the scene (its second swap
+# where the empty frame is presented too). The baseline's first frame is its whole content.
+START_GAME="$(for i in $(seq "$REPS"); do field "$WORK/start-game$i.txt" first_drawn_swap_s; done | median)"
 START_BASE="$(for i in $(seq "$REPS"); do field "$WORK/start-base$i.txt" swap1_s; done | median)"
-START_QUIET="$(for i in $(seq "$REPS"); do field "$WORK/start-quiet$i.txt" swap2_s; done | median)"
-START_MENU="$(for i in $(seq "$REPS"); do field "$WORK/start-menu$i.txt" swap2_s; done | median)"
+START_QUIET="$(for i in $(seq "$REPS"); do field "$WORK/start-quiet$i.txt" first_drawn_swap_s; done | median)"
+START_MENU="$(for i in $(seq "$REPS"); do field "$WORK/start-menu$i.txt" first_drawn_swap_s; done | median)"
 START_LIT="$(for i in $(seq "$REPS"); do field "$WORK/start-lit$i.txt" swap1_s; done | median)"
 MENU_RATIO="$(calc '%.2f' "$START_MENU / $START_LIT")"
 RSS_GAME="$(cat "$WORK"/start-game[0-9]*.rss | median)"

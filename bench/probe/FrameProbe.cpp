@@ -26,6 +26,9 @@ namespace {
 struct ProbeState {
     long long swaps = 0;
     double firstSwapsSinceStartSec[3] = {-1.0, -1.0, -1.0};
+    // The first swap after anything was drawn: a program that presents an empty frame first
+    // (nothing loaded yet) shows its first content there.
+    double firstDrawnSwapSinceStartSec = -1.0;
     double warmupEndSec = 0.0;
     double lastSwapSec = 0.0;
     double warmupEndCpuSec = 0.0;
@@ -88,6 +91,7 @@ __attribute__((destructor)) void WriteReport() {
     const double spanSec = state.lastSwapSec - state.warmupEndSec;
     std::fprintf(out, "swaps=%lld\n", state.swaps);
     for (int i = 0; i < 3; ++i) std::fprintf(out, "swap%d_s=%.4f\n", i + 1, state.firstSwapsSinceStartSec[i]);
+    std::fprintf(out, "first_drawn_swap_s=%.4f\n", state.firstDrawnSwapSinceStartSec);
     std::fprintf(out, "fps=%.1f\n", counted > 0 && spanSec > 0.0 ? static_cast<double>(counted) / spanSec : 0.0);
     std::fprintf(
         out, "cpu_ms_per_frame=%.3f\n",
@@ -121,6 +125,7 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     if (timesPath && !state.times) state.times = std::fopen(timesPath, "w");
     if (state.times && state.swaps > 0) std::fprintf(state.times, "%.3f\n", 1000.0 * (now - state.lastSwapSec));
     if (state.swaps < 3) state.firstSwapsSinceStartSec[state.swaps] = SecondsSinceLaunch();
+    if (state.draws > 0 && state.firstDrawnSwapSinceStartSec < 0.0) state.firstDrawnSwapSinceStartSec = SecondsSinceLaunch();
     ++state.swaps;
     const double cpu = ProcessCpuSec();
     if (state.swaps == Warmup()) {
