@@ -1,5 +1,9 @@
 #include "engine/backend/sdl/GlContextLoan.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -16,6 +20,7 @@ void GlContextLoan::SetSwitch(Switch s) {
 bool GlContextLoan::Lend(Step step) {
     if (!contextSwitch || lent() || !contextSwitch(false)) return false;
     stop = false;
+    workersRan = true;
     worker = std::thread([this, work = std::move(step)] {
         // Where the worker cannot take the context its steps wait for the owner's thread.
         if (!contextSwitch(true)) return;
@@ -24,6 +29,17 @@ bool GlContextLoan::Lend(Step step) {
         contextSwitch(false);
     });
     return true;
+}
+
+// glibc gives each thread that allocates a heap of its own and keeps what the thread freed
+// there for it: the compiler's working memory of the warm-up stays resident (about 3 MiB)
+// unless it is handed back.
+void GlContextLoan::ReturnWorkersMemory() {
+    if (lent() || !workersRan) return;
+    workersRan = false;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 bool GlContextLoan::Reclaim() {

@@ -16,7 +16,7 @@ public:
     // Makes the context current on the calling thread (true) or releases it there (false);
     // false when that failed.
     using Switch = std::function<bool(bool current)>;
-    // One unit of GL work; false when there is nothing left to do.
+    // One unit of GL work; false when it was the last.
     using Step = std::function<bool()>;
 
     GlContextLoan() = default;
@@ -32,11 +32,15 @@ public:
     // made current here again.
     bool Reclaim();
     bool lent() const { return worker.joinable(); }
+    // When no more lending is to come: the memory the workers freed goes back to the system
+    // (about a millisecond, once; nothing while lent or when no worker ran).
+    void ReturnWorkersMemory();
 
 private:
     Switch contextSwitch;
     std::thread worker;
     std::atomic<bool> stop{false};
+    bool workersRan = false;
 };
 
 }  // namespace engine

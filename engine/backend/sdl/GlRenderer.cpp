@@ -675,12 +675,15 @@ void GlRenderer::Impl::PrepareWarmUp() {
 }
 
 void GlRenderer::Impl::LendIdleContext() {
-    if (!ready || isSuspended || !loan.canLend() || loan.lent() || warmUpNext >= FIRST_SCENE_STEPS) return;
+    if (!ready || isSuspended || !loan.canLend() || loan.lent()) return;
+    if (warmUpNext >= FIRST_SCENE_STEPS) {
+        loan.ReturnWorkersMemory();
+        return;
+    }
     PrepareWarmUp();
     loan.Lend([this] {
-        if (warmUpNext >= FIRST_SCENE_STEPS) return false;
         DrawWarmUp(warmUpNext++);
-        return true;
+        return warmUpNext < FIRST_SCENE_STEPS;
     });
 }
 
