@@ -32,8 +32,8 @@ bool GlContextLoan::Lend(Step step) {
 }
 
 // glibc gives each thread that allocates a heap of its own and keeps what the thread freed
-// there for it: the compiler's working memory of the warm-up stays resident (about 3 MiB)
-// unless it is handed back.
+// there for it: part of the compiler's working memory of the warm-up (about 1 MiB here) stays
+// resident unless it is handed back.
 void GlContextLoan::ReturnWorkersMemory() {
     if (lent() || !workersRan) return;
     workersRan = false;
