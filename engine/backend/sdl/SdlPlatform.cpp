@@ -96,8 +96,9 @@ bool SdlPlatform::Init(const WindowOptions& options) {
     }
     impl->runtime = runtime;
     runtime->AddSystem(&impl->pump, SystemOrder::PlatformInput);
-    // Controllers attached now and later arrive as device-added events for the pump.
+    // The renderer's warm-up may borrow the context on a worker (see GlContextLoan).
     impl->renderer.SetContextSwitch([&window = impl->window](bool current) { return window.MakeCurrent(current); });
+    // Controllers attached now and later arrive as device-added events for the pump.
     impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!impl->controllersStarted) Log::Info(std::string("SdlPlatform: no game controller support: ") + SDL_GetError());
     runtime->AddSystem(&impl->renderer, SystemOrder::Renderer);
